@@ -1,0 +1,59 @@
+#include "tests/support/gui_test_support.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/font.h>
+#include <wx/utils.h>
+#include "core/settings.h"
+#include "ui/main_frame.h"
+
+const std::string& UseTemporaryHome() {
+    static std::string home = [] {
+        char pattern[] = "/tmp/quarrow-test-home-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        std::string path = dir ? dir : "/tmp";
+        setenv("HOME", path.c_str(), 1);
+        return path;
+    }();
+    return home;
+}
+
+bool WaitFor(const char* what, const std::function<bool()>& pred, int timeout_ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "timed out waiting for " << what;
+            return false;
+        }
+        if (wxTheApp) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+        }
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+MainFrame* CreateTestFrame() {
+    DestroyTestFrame();
+    if (!output_font) {
+        output_font = new wxFont(shared_font_size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL,
+                                 wxFONTWEIGHT_NORMAL);
+    }
+    if (!current_profile) {
+        create_default_profile();
+    }
+    auto* frame = new MainFrame("Quarrow", wxPoint(0, 0), wxSize(984, 728));
+    frame->timer.Stop();
+    return frame;
+}
+
+void DestroyTestFrame() {
+    if (main_frame) {
+        main_frame->timer.Stop();
+        delete main_frame;
+        main_frame = nullptr;
+    }
+}

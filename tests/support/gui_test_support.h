@@ -1,0 +1,19 @@
+// Helpers shared by the tests: a temporary HOME, waiting for a condition while the toolkit runs,
+// and the main frame built as start-up builds it.
+#pragma once
+#include <functional>
+#include <string>
+
+class MainFrame;
+
+// Points HOME at a fresh temporary folder (once per process) and returns it.
+const std::string& UseTemporaryHome();
+
+// Runs the toolkit's pending events until pred holds or timeout_ms passes; false on timeout
+// (and a test failure naming what).
+bool WaitFor(const char* what, const std::function<bool()>& pred, int timeout_ms = 5000);
+
+// Builds the main frame as start-up does (shared font, default settings), hidden, with its timer
+// stopped so that tests drive the ticks themselves. The previous test frame, if any, is destroyed.
+MainFrame* CreateTestFrame();
+void DestroyTestFrame();
