@@ -19,10 +19,13 @@ void create_default_profile();
 void apply_profile_font();
 void load_settings();
 void save_settings();
+// Forgets every profile and the current one, so tests can load the store afresh.
+void clear_profiles();
 
 bool read_string_setting(wxConfigBase* store, const char* group, const char* key, wxString* value);
 bool read_int_setting(wxConfigBase* store, const char* group, const char* key, int* value);
-void write_string_setting(wxConfigBase* store, const char* group, const char* key, const wxString& value);
+void write_string_setting(wxConfigBase* store, const char* group, const char* key,
+                          const wxString& value);
 void write_int_setting(wxConfigBase* store, const char* group, const char* key, int value);
 Profile* load_profile(wxConfigBase* store, int index);
 void save_profile(wxConfigBase* store, Profile* profile);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include "tests/support/gui_test_support.h"
 
 namespace {
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     }
     wxTheApp->CallOnInit();
     wxSetAssertHandler(FailOnAssert);
+    // A logged message must never open a modal box that would wait for a click forever.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;
