@@ -6,12 +6,22 @@
 #include <wx/thread.h>
 #include <wx/window.h>
 
-struct TextSegment;
-struct TextRow;
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "output/text_row.h"
+#include "output/text_segment.h"
+
 class wxDC;
 
 class OutputText : public wxWindow {
 public:
+    // Longest text kept from one append, and longest piece cut from it.
+    static constexpr int kMaxTextLength = 7999;
+    // The row table grows by this many entries at a time.
+    static constexpr int kRowTableStep = 1000;
+
     OutputText();
     OutputText(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                const wxString& name);
@@ -64,14 +74,41 @@ public:
     TextSegment** segments_tail = &segments;
     int current_row = 0;
     int column = 0;
-    TextRow** rows = nullptr;
+    std::vector<std::unique_ptr<TextRow>> rows;
     int row_capacity = 0;
+    // Rows the last paint walked (for checking that painting stays with the visible rows).
+    int rows_painted = 0;
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
+
+    // Wrapping (callers hold the lock).
+    void AddSegmentLines(TextSegment* segment);
+    void AddToRow(const char* text, int length, const TextSegment* style);
+    bool FindWrapPoint(TextSegment* first, TextSegment** piece, int* kept) const;
+    void WrapRow(TextRow* row);
+    TextRow* GetRow(int index);
+    int TextWidth(const char* text, int length) const;
+    void MeasureFont();
+    void DestroyRows();
+
+    // Painting (the paint holds the lock).
+    void DrawRow(wxDC& dc, int r, int y);
+    int DrawRun(wxDC& dc, const TextSegment* piece, const char* text, int length, int y, int x);
+    int DrawSelectedRun(wxDC& dc, const TextSegment* piece, const char* text, int length, int y,
+                        int x);
+    void DrawFirstSelectedRow(wxDC& dc, const TextSegment* first, int y);
+    void DrawSingleSelectedRow(wxDC& dc, const TextSegment* first, int y);
+    void DrawLastSelectedRow(wxDC& dc, const TextSegment* first, int y, int x, int column);
+
+    // Appends characters [from, to) of row r to out (clamped to the row).
+    static void AppendRowText(const TextRow* row, int from, int to, std::string* out);
+
+    // Window width the wrapping works against, read once per append or rebuild.
+    int wrap_width = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -89,6 +89,8 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnScroll(wxScrollEvent& event);
+    void FreeRuns();
+    void DrawFrameLine(wxDC& dc, int x1, int y1, int x2, int y2);
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,15 +2,36 @@
 #pragma once
 #include <wx/colour.h>
 
-struct TextSegment {
-    wxColour background;
-    wxColour foreground;
-    char* text = nullptr;  // owned, NUL-terminated
-    TextSegment* next = nullptr;
-    int width = 0;
+#include <cstdint>
 
-    TextSegment(const wxColour& bg, const wxColour& fg, const char* text, int length, int width);
-    ~TextSegment();
+// The text lives in the same allocation as its header and the colours are packed into 32 bits
+// (as wxColour::GetRGBA gives them): the scrollback keeps every line twice, so per-piece overhead
+// is what decides its memory use.
+struct TextSegment {
+    std::uint32_t background;
+    std::uint32_t foreground;
+    char* text;  // NUL-terminated, owned (points just past this header)
+    TextSegment* next = nullptr;
+    int width;   // sum of the per-byte widths; 0 in stored segments, where it is never used
+    int length;  // bytes in text
+
+    // A new segment holding a copy of the first length bytes of text.
+    static TextSegment* Create(std::uint32_t background, std::uint32_t foreground, const char* text,
+                               int length, int width);
+    // Frees one segment; its successors are left alone.
+    static void Destroy(TextSegment* segment);
+    // Frees segment and every segment after it.
+    static void DestroyChain(TextSegment* segment);
+
+    static std::uint32_t Pack(const wxColour& colour);
+    static wxColour Unpack(std::uint32_t rgba);
+    wxColour Background() const { return Unpack(background); }
+    wxColour Foreground() const { return Unpack(foreground); }
+
     TextSegment(const TextSegment&) = delete;
     TextSegment& operator=(const TextSegment&) = delete;
+
+private:
+    TextSegment() = default;
+    ~TextSegment() = default;
 };
