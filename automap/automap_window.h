@@ -1,14 +1,24 @@
 // The map panel beside the output text: the room grid from the server's map tag, drawn into an
 // off-screen bitmap, shown below a header with the area name, sliding after each move.
 #pragma once
-#include <memory>
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 #include <wx/dcmemory.h>
 #include <wx/window.h>
+
+#include <memory>
+
 #include "automap/map_cell.h"
 
 class AutomapWindow : public wxWindow {
 public:
+    static constexpr int kMinCellSize = 5;
+    // The bitmap is (23c)² pixels: 41 gives a 739-pixel view and a 943 by 943 bitmap, enough for
+    // a large screen, while an unbounded size would ask for hundreds of megabytes.
+    static constexpr int kMaxCellSize = 41;
+    static constexpr int kDefaultCellSize = 11;
+    static constexpr int kHeaderHeight = 20;
+
     AutomapWindow(wxWindow* parent, wxWindowID id);
     ~AutomapWindow() override;
 
@@ -23,6 +33,18 @@ public:
     void Redraw();
     // Draws the window's picture into dc, as the paint handler does.
     void PaintView(wxDC& dc);
+    // The same with the logged-in state given, so the picture can be drawn without a frame.
+    void PaintView(wxDC& dc, bool logged_in);
+
+    // The drawing layers of the map bitmap. They read only the grid and the cell size, so the
+    // picture can be drawn into any DC; Redraw decides whether to draw them at all.
+    static void DrawMapLayers(wxDC& dc, const MapGrid& grid, int cell_size);
+    static void GetTerrainColours(unsigned code, wxColour* dark, wxColour* base, wxColour* light);
+    static void DrawRooms(wxDC& dc, const MapGrid& grid, int cell_size);
+    static void DrawTerrainEdges(wxDC& dc, const MapGrid& grid, int cell_size);
+    static void DrawPaths(wxDC& dc, const MapGrid& grid, int cell_size);
+    static void DrawMarkers(wxDC& dc, const MapGrid& grid, int cell_size);
+    static void DrawExits(wxDC& dc, const MapGrid& grid, int cell_size);
 
     int cell_size = 11;
     int view_width = 199;
@@ -39,6 +61,12 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
+    bool HasBitmap() const;
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// A line whose colour runs from `from` at (x0, y0) towards `to`, both end points painted; the
+// last point falls one step short of `to`.
+void draw_gradient_line(wxDC& dc, int x0, int y0, int x1, int y1, const wxColour& from,
+                        const wxColour& to);
