@@ -7,3 +7,6 @@ public:
     ~App() override;
     bool OnInit() override;
 };
+
+// Registered with the toolkit as the application's create function.
+wxAppConsole* create_app();

@@ -1,10 +1,11 @@
 // The command entry field: history, hidden typing while the server has echo off, and every
 // keyboard shortcut of the client.
 #pragma once
+#include <wx/textctrl.h>
+
 #include <array>
 #include <memory>
 #include <string>
-#include <wx/textctrl.h>
 
 class wxFont;
 
@@ -44,5 +45,14 @@ public:
     int last_key_code = -1;
 
 private:
+    // The field's text as bytes.
+    std::string FieldText() const;
+    // Gives the text already in the field this colour.
+    void RecolourText(const wxColour& colour);
+    // Puts a stored slot into the field with the caret after its last character.
+    void ShowSlot(int slot);
+    // True while the output view is scrolled back (not following the newest line).
+    bool IsOutputFrozen() const;
+
     wxDECLARE_EVENT_TABLE();
 };

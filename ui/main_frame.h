@@ -172,7 +172,7 @@ public:
     void OnVoteSite6(wxCommandEvent& event);
     void OnVoteSite7(wxCommandEvent& event);
 
-    // Fields, in the design's order.
+    // Fields.
     int parser_state = 1;
     unsigned char telnet_command = 0;
     char tag_name[kTagNameSize] = {};

@@ -1,0 +1,407 @@
+// The command entry field: typed lines go to the command dispatcher, a two-bank history steps
+// with Up and Down, typed text turns invisible while the server has echo off, and every keyboard
+// shortcut of the client is bound here because this field always holds the focus.
+#include "ui/input_line.h"
+
+#include <wx/font.h>
+
+#include <cstdio>
+
+#include "core/bounded_text.h"
+#include "core/profile.h"
+#include "core/settings.h"
+#include "output/output_view.h"
+#include "ui/main_frame.h"
+
+namespace {
+
+constexpr long kInputStyle = wxTE_MULTILINE | wxTE_RICH | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL;
+
+// The newest recorded command lives here; slots 0 and 1 are the blank line and the edit copy.
+constexpr int kNewestSlot = 2;
+constexpr int kOldestSlot = kHistorySlots - 1;
+// "//history" shows the commands in slots 2 to 20.
+constexpr int kListedSlot = 20;
+
+// Key-down codes as the toolkit reports them for the main keyboard, whatever the Shift state.
+constexpr int kKeyC = 'C';
+constexpr int kKeyPlus = '+';
+constexpr int kKeyMinus = '-';
+constexpr int kKeyOpenBracket = '[';
+constexpr int kKeyCloseBracket = ']';
+
+// Character codes: Ctrl with a letter arrives as 1 to 26.
+constexpr int kCtrlA = 1;
+constexpr int kCtrlB = 2;
+constexpr int kCtrlD = 4;
+constexpr int kCtrlK = 11;
+constexpr int kEnter = 13;
+constexpr int kCtrlP = 16;
+constexpr int kCtrlQ = 17;
+constexpr int kCtrlS = 19;
+constexpr int kCtrlV = 22;
+constexpr int kCtrlZ = 26;
+constexpr int kCtrlBackslash = 28;
+
+const wxColour& TypedTextColour() {
+    static const wxColour white("#ffffff");
+    return white;
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(InputLine, wxTextCtrl)
+    EVT_CHAR(InputLine::OnChar)
+    EVT_KEY_DOWN(InputLine::OnKeyDown)
+    EVT_KEY_UP(InputLine::OnKeyUp)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    InputLine::InputLine(wxWindow* parent, wxWindowID id, const wxString& initial_text)
+    : wxTextCtrl(parent, id, initial_text, wxPoint(0, 0), wxDefaultSize, kInputStyle,
+                 wxDefaultValidator, "text") {
+    history[0] = std::make_unique<std::string>();
+    history[1] = std::make_unique<std::string>();
+    // Offline, Up then Enter reconnects.
+    history[kNewestSlot] = std::make_unique<std::string>("connect");
+}
+
+// The banks are unique_ptrs: both release their strings before the control goes.
+InputLine::~InputLine() = default;
+
+std::string InputLine::FieldText() const {
+    // Byte by byte rather than To8BitData: that conversion gives nothing at all for a text with
+    // one character beyond Latin-1 (a pasted typographic quote), and the whole line would be lost.
+    const wxString value = GetValue();
+    std::string bytes;
+    bytes.reserve(value.length());
+    for (wxString::const_iterator it = value.begin(); it != value.end(); ++it) {
+        const wxUniChar c = *it;
+        bytes.push_back(c.GetValue() <= 0xff ? static_cast<char>(c.GetValue()) : '?');
+    }
+    return bytes;
+}
+
+void InputLine::RecolourText(const wxColour& colour) {
+    // Text put in by SetValue or a font change carries its own colour, which a new foreground
+    // colour does not reach.
+    const long end = GetLastPosition();
+    if (end > 0) SetStyle(0, end, wxTextAttr(colour));
+}
+
+void InputLine::ShowSlot(int slot) {
+    SetValue(wxString::From8BitData(history[slot]->data(), history[slot]->size()));
+    SetInsertionPointEnd();
+}
+
+bool InputLine::IsOutputFrozen() const {
+    return main_frame != nullptr && main_frame->output_view != nullptr &&
+           main_frame->output_view->follow == 0;
+}
+
+void InputLine::SubmitLine() {
+    const std::string text = FieldText();
+    // The dispatcher takes a terminated line, so a NUL in the field ends it there as well.
+    char line[kInputLineLimit + 1];
+    const size_t kept = text.size() < static_cast<size_t>(kInputLineLimit)
+                            ? text.size()
+                            : static_cast<size_t>(kInputLineLimit);
+    text.copy(line, kept);
+    line[kept] = '\0';
+
+    if (main_frame->logged_in == 1 && current_profile != nullptr &&
+        current_profile->cmd_pushthrough != 0 && hidden == 0) {
+        // The line stays, selected: typing replaces it and Enter sends it again.
+        SelectAll();
+    } else {
+        SetValue("");
+    }
+    // The history keeps the whole text even when the dispatcher gets only its start.
+    if (line[0] != '\0') AddToHistory(text);
+    main_frame->ProcessCommand(line);
+}
+
+void InputLine::AddToHistory(const std::string& text) {
+    // Passwords typed while the server has echo off must not be recallable.
+    if (hidden == 1) return;
+    if (!history[kNewestSlot] || *history[kNewestSlot] != text) {
+        history[kOldestSlot].reset();
+        for (int i = kOldestSlot - 1; i >= kNewestSlot; --i) history[i + 1] = std::move(history[i]);
+        history[kNewestSlot] = std::make_unique<std::string>(text);
+    }
+    history_pos = 1;
+    if (history[1]) history[1]->clear();
+}
+
+void InputLine::HistoryOlder() {
+    const int p = history_pos;
+    if (p >= kOldestSlot || !history[p] || !history[p + 1]) return;
+    if (p == 1) *history[1] = FieldText();
+    history_pos = p + 1;
+    ShowSlot(history_pos);
+}
+
+void InputLine::HistoryNewer() {
+    const int p = history_pos;
+    if (p <= 0) {
+        SetValue("");
+        return;
+    }
+    if (!history[p]) return;
+    if (p == 1) *history[1] = FieldText();
+    history_pos = p - 1;
+    if (history[history_pos]) ShowSlot(history_pos);
+}
+
+void InputLine::ListHistory() {
+    main_frame->BeginClientMessage();
+    main_frame->Print("\nRecent Command History:");
+    for (int s = kListedSlot; s >= kNewestSlot; --s) {
+        if (!history[s]) continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "\n%2d - ", s - 1);
+        main_frame->Print(number);
+        main_frame->Print(history[s]->c_str());
+    }
+    main_frame->Print("\n");
+}
+
+void InputLine::StashHistory() {
+    for (int s = kNewestSlot; s <= kOldestSlot; ++s) stash[s] = std::move(history[s]);
+}
+
+void InputLine::RestoreHistory() {
+    for (int s = kNewestSlot; s <= kOldestSlot; ++s) history[s] = std::move(stash[s]);
+}
+
+int InputLine::SendFunctionKeyAlias(const wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    if (code < WXK_F1 || code > WXK_F12) return 0;
+    BoundedText alias;
+    // Only the first held modifier in this order names the alias.
+    if (event.ControlDown() || event.MetaDown()) {
+        alias.Append("c");
+    } else if (event.AltDown()) {
+        alias.Append("a");
+    } else if (event.ShiftDown()) {
+        alias.Append("s");
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "f%02d", code - WXK_F1 + 1);
+    alias.Append(name);
+    main_frame->ProcessCommand(alias.data);
+    return 1;
+}
+
+int InputLine::IsSelectionEmpty() { return GetStringSelection().empty() ? 1 : 0; }
+
+void InputLine::ClearLine() { SetValue(""); }
+
+void InputLine::HideTypedText() {
+    SetBackgroundColour(*wxBLACK);
+    SetForegroundColour(*wxBLACK);
+    RecolourText(*wxBLACK);
+    hidden = 1;
+}
+
+void InputLine::ShowTypedText() {
+    SetBackgroundColour(*wxBLACK);
+    SetForegroundColour(TypedTextColour());
+    RecolourText(TypedTextColour());
+    hidden = 0;
+}
+
+void InputLine::ApplyStyle(const wxFont& font) {
+    // Hidden text must stay invisible through a font change.
+    const wxColour text_colour = hidden == 1 ? *wxBLACK : TypedTextColour();
+    const wxTextAttr style(text_colour, *wxBLACK, font);
+    SetBackgroundColour(*wxBLACK);
+    SetForegroundColour(text_colour);
+    SetDefaultStyle(style);
+    SetFont(font);
+    // Setting the font resets colours on some toolkits: apply them again.
+    SetBackgroundColour(*wxBLACK);
+    SetForegroundColour(text_colour);
+    SetDefaultStyle(style);
+}
+
+void InputLine::ApplyFont(const wxFont& font) { ApplyStyle(font); }
+
+void InputLine::OnKeyDown(wxKeyEvent& event) {
+    const int was_held = key_held;
+    const int was_ctrl = last_key_ctrl;
+    const int was_code = last_key_code;
+    const int code = event.GetKeyCode();
+    const bool ctrl = event.ControlDown();
+    key_held = 1;
+    last_key_ctrl = ctrl ? 1 : 0;
+    last_key_code = code;
+
+    switch (code) {
+        case WXK_BACK: {
+            long from = 0;
+            long to = 0;
+            GetSelection(&from, &to);
+            if (GetInsertionPoint() == 0 && from == to) return;
+            break;
+        }
+        case WXK_LEFT:
+            if (GetInsertionPoint() == 0) return;
+            break;
+        case WXK_RIGHT:
+            if (GetInsertionPoint() == GetLastPosition()) return;
+            break;
+        case kKeyC:
+            if (!ctrl) break;
+            // Auto-repeat of a held Ctrl-C must not send a stream of breaks.
+            if (was_held == 1 && was_ctrl == 1 && was_code == kKeyC) return;
+            if (IsSelectionEmpty()) {
+                ClearLine();
+                main_frame->SendBreak();
+            } else {
+                const long caret = GetInsertionPoint();
+                Copy();
+                SetSelection(0, 0);
+                SetInsertionPoint(caret);
+            }
+            return;
+        case kKeyPlus:
+        case WXK_NUMPAD_ADD:
+            if (!ctrl) break;
+            main_frame->IncreaseFontSize();
+            return;
+        case kKeyMinus:
+        case WXK_NUMPAD_SUBTRACT:
+            if (!ctrl) break;
+            main_frame->DecreaseFontSize();
+            return;
+        case kKeyOpenBracket:
+            if (!ctrl) break;
+            if (event.ShiftDown()) {
+                main_frame->ShrinkInput();
+            } else {
+                main_frame->DecreaseMapSize();
+            }
+            return;
+        case kKeyCloseBracket:
+            if (!ctrl) break;
+            if (event.ShiftDown()) {
+                main_frame->GrowInput();
+            } else {
+                main_frame->IncreaseMapSize();
+            }
+            return;
+        default:
+            break;
+    }
+    // Unbound keys reach the control's own handling and produce their character events.
+    event.Skip();
+}
+
+void InputLine::OnChar(wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    const bool ctrl = event.ControlDown();
+
+    switch (code) {
+        case kCtrlA:
+            main_frame->ToggleAutomap();
+            return;
+        case kCtrlB:
+            main_frame->ToggleButtonBar();
+            return;
+        case kCtrlD:
+            ClearLine();
+            main_frame->SendBreak();
+            if (IsOutputFrozen()) main_frame->FollowEnd();
+            event.Skip();
+            return;
+        case kCtrlK:
+            ClearLine();
+            return;
+        case kEnter:
+        case WXK_NUMPAD_ENTER:
+            if (IsOutputFrozen()) main_frame->FollowEnd();
+            SubmitLine();
+            return;
+        case kCtrlP:
+            main_frame->ToggleStatusBar();
+            return;
+        case kCtrlQ:
+            main_frame->FollowEnd();
+            return;
+        case kCtrlS:
+        case kCtrlZ:
+            main_frame->StopFollowing();
+            return;
+        case kCtrlV:
+            Paste();
+            return;
+        case WXK_ESCAPE:
+            if (IsOutputFrozen()) {
+                main_frame->FollowEnd();
+            } else {
+                ClearLine();
+                main_frame->output_view->output_text.ResetSelection();
+            }
+            return;
+        case kCtrlBackslash:
+        case '\\':
+            if (!ctrl) break;
+            ClearLine();
+            main_frame->SendSuspend();
+            return;
+        case '+':
+        case '=':
+        case WXK_ADD:
+        case WXK_NUMPAD_ADD:
+            if (!ctrl) break;
+            main_frame->IncreaseFontSize();
+            return;
+        case '-':
+        case '_':
+        case WXK_SUBTRACT:
+        case WXK_NUMPAD_SUBTRACT:
+            if (!ctrl) break;
+            main_frame->DecreaseFontSize();
+            return;
+        case '[':
+            if (!ctrl) break;
+            main_frame->DecreaseMapSize();
+            return;
+        case ']':
+            if (!ctrl) break;
+            main_frame->IncreaseMapSize();
+            return;
+        case '{':
+            if (!ctrl) break;
+            main_frame->ShrinkInput();
+            return;
+        case '}':
+            if (!ctrl) break;
+            main_frame->GrowInput();
+            return;
+        case WXK_UP:
+            HistoryOlder();
+            return;
+        case WXK_DOWN:
+            HistoryNewer();
+            return;
+        case WXK_PAGEUP:
+            main_frame->StopFollowing();
+            main_frame->PageUp();
+            return;
+        case WXK_PAGEDOWN:
+            main_frame->PageDown();
+            return;
+        default:
+            if (SendFunctionKeyAlias(event)) return;
+            break;
+    }
+    // Any other key unfreezes the output and is typed as usual.
+    if (IsOutputFrozen()) main_frame->FollowEnd();
+    event.Skip();
+}
+
+// Not passed on: nothing below needs the key-up.
+void InputLine::OnKeyUp(wxKeyEvent& WXUNUSED(event)) { key_held = 0; }
