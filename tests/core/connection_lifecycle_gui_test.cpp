@@ -27,20 +27,6 @@
 
 namespace {
 
-std::string ShownText(MainFrame* frame) {
-    OutputText& text = frame->output_view->output_text;
-    std::string shown;
-    for (int i = 0; i <= text.current_row; ++i) {
-        TextRow* row = text.RowAt(i);
-        if (row == nullptr) continue;
-        for (TextSegment* piece = row->head; piece != nullptr; piece = piece->next) {
-            if (piece->text != nullptr) shown += piece->text;
-        }
-        if (row->ends_line) shown += '\n';
-    }
-    return shown;
-}
-
 std::string Queued() { return std::string(send_queue.bytes, send_queue.length); }
 
 const char kTestClientId[] = "TESTID0123456789abcdef0123456789";

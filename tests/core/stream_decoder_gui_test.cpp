@@ -17,20 +17,6 @@
 namespace {
 
 // Everything the output rows hold, with a line feed after each row that a newline closed.
-std::string ShownText(MainFrame* frame) {
-    OutputText& text = frame->output_view->output_text;
-    std::string shown;
-    for (int i = 0; i <= text.current_row; ++i) {
-        TextRow* row = text.RowAt(i);
-        if (row == nullptr) continue;
-        for (TextSegment* piece = row->head; piece != nullptr; piece = piece->next) {
-            if (piece->text != nullptr) shown += piece->text;
-        }
-        if (row->ends_line) shown += '\n';
-    }
-    return shown;
-}
-
 std::string AreaName(MainFrame* frame) {
     wxCharBuffer bytes = frame->automap->area_name.To8BitData();
     return std::string(bytes.data(), bytes.length());

@@ -17,20 +17,6 @@
 
 namespace {
 
-std::string ReadClipboard() {
-    std::string out = "<unreadable>";
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) {
-            wxString got = data.GetText();
-            wxCharBuffer bytes(got.To8BitData());
-            out.assign(bytes.data(), bytes.length());
-        }
-        wxTheClipboard->Close();
-    }
-    return out;
-}
-
 enum Buttons { kNone = 0, kLeft = 1, kRight = 2, kBoth = 3 };
 
 void SendMouse(OutputText* text, wxEventType type, int x, int y, int buttons) {

@@ -16,20 +16,6 @@
 
 namespace {
 
-std::string ReadClipboard() {
-    std::string out = "<unreadable>";
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data)) {
-            wxString got = data.GetText();
-            wxCharBuffer bytes(got.To8BitData());
-            out.assign(bytes.data(), bytes.length());
-        }
-        wxTheClipboard->Close();
-    }
-    return out;
-}
-
 bool IsColour(const wxImage& image, int x, int y, int r, int g, int b) {
     return image.GetRed(x, y) == r && image.GetGreen(x, y) == g && image.GetBlue(x, y) == b;
 }

@@ -4,9 +4,14 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/font.h>
 #include <wx/utils.h>
 #include "core/settings.h"
+#include "output/output_view.h"
+#include "output/text_row.h"
+#include "output/text_segment.h"
 #include "ui/main_frame.h"
 
 const std::string& UseTemporaryHome() {
@@ -56,4 +61,32 @@ void DestroyTestFrame() {
         delete main_frame;
         main_frame = nullptr;
     }
+}
+
+std::string ShownText(MainFrame* frame) {
+    OutputText& text = frame->output_view->output_text;
+    std::string shown;
+    for (int i = 0; i <= text.current_row; ++i) {
+        TextRow* row = text.RowAt(i);
+        if (row == nullptr) continue;
+        for (TextSegment* piece = row->head; piece != nullptr; piece = piece->next) {
+            if (piece->text != nullptr) shown += piece->text;
+        }
+        if (row->ends_line) shown += '\n';
+    }
+    return shown;
+}
+
+std::string ReadClipboard() {
+    std::string out = "<unreadable>";
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) {
+            wxString got = data.GetText();
+            wxCharBuffer bytes(got.To8BitData());
+            out.assign(bytes.data(), bytes.length());
+        }
+        wxTheClipboard->Close();
+    }
+    return out;
 }

@@ -17,3 +17,9 @@ bool WaitFor(const char* what, const std::function<bool()>& pred, int timeout_ms
 // stopped so that tests drive the ticks themselves. The previous test frame, if any, is destroyed.
 MainFrame* CreateTestFrame();
 void DestroyTestFrame();
+
+// The text the frame's output view shows, row by row, with a newline where a row ends a line.
+std::string ShownText(MainFrame* frame);
+
+// The clipboard's text as bytes, or "<unreadable>".
+std::string ReadClipboard();
