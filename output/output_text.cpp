@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/settings.h"
 
 namespace {
+
+static_assert(alignof(TextRow) <= PieceArena::kAlignment, "rows live in the arena");
 
 // Tab expansion only needs the column modulo 8; keep it far from overflow on endless lines.
 constexpr int kColumnWrapLimit = 1 << 30;
@@ -55,6 +58,7 @@ bool OutputText::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
 
 OutputText::~OutputText() {
     rows.clear();
+    row_storage.Release();
     TextSegment::DestroyChain(segments);
     segments = nullptr;
     segments_tail = &segments;
@@ -124,8 +128,8 @@ void OutputText::AddSegmentLines(TextSegment* segment) {
 
 void OutputText::AddToRow(const char* text, int length, const TextSegment* style) {
     TextRow* row = GetRow(current_row);
-    row->Append(TextSegment::Create(style->background, style->foreground, text, length,
-                                    TextWidth(text, length)));
+    row->Append(TextSegment::CreateIn(row_storage, style->background, style->foreground, text,
+                                      length, TextWidth(text, length)));
     if (row->width >= wrap_width) {
         WrapRow(row);
     }
@@ -187,17 +191,17 @@ void OutputText::WrapRow(TextRow* row) {
         int kept_width = TextWidth(split->text, kept);
         upper_width += kept_width;
 
-        // Both halves get an allocation of their own size, so that long words broken over many
-        // rows leave no unused tails behind.
-        TextSegment* upper = TextSegment::Create(split->background, split->foreground, split->text,
-                                                 kept, kept_width);
-        TextSegment* lower =
-            TextSegment::Create(split->background, split->foreground, split->text + kept,
-                                split->length - kept, split->width - kept_width);
-        lower->next = split->next;
+        // The kept characters are copied into a new piece for the upper row and the piece itself,
+        // advanced past them, goes down with the rest: a break copies only what stays up, so a
+        // long word broken over many rows costs storage in proportion to its length.
+        TextSegment* upper = TextSegment::CreateIn(
+            row_storage, split->background, split->foreground, split->text, kept, kept_width);
         *link = upper;
         row->tail = &upper->next;
-        TextSegment::Destroy(split);
+        TextSegment* lower = split;  // keeps its successors
+        lower->text += kept;
+        lower->length -= kept;
+        lower->width -= kept_width;
         long long lower_width = row->width - upper_width;
         row->width = upper_width;
 
@@ -221,18 +225,18 @@ TextRow* OutputText::GetRow(int index) {
         row_capacity += kRowTableStep;
         rows.resize(static_cast<size_t>(row_capacity));
     }
-    std::unique_ptr<TextRow>& entry = rows[static_cast<size_t>(index)];
+    TextRow*& entry = rows[static_cast<size_t>(index)];
     if (!entry) {
-        entry = std::make_unique<TextRow>();
+        entry = new (row_storage.Allocate(sizeof(TextRow))) TextRow();
     }
-    return entry.get();
+    return entry;
 }
 
 TextRow* OutputText::RowAt(int index) const {
     if (index < 0 || index >= row_capacity || static_cast<size_t>(index) >= rows.size()) {
         return nullptr;
     }
-    return rows[static_cast<size_t>(index)].get();
+    return rows[static_cast<size_t>(index)];
 }
 
 int OutputText::TextWidth(const char* text, int length) const {
@@ -271,17 +275,18 @@ void OutputText::MeasureFont() {
 }
 
 void OutputText::DestroyRows() {
-    // Only rows up to the current one can exist.
+    // Only rows up to the current one can exist. The rows and their pieces live in row_storage,
+    // which the caller resets or releases.
     int last = std::min(current_row, row_capacity - 1);
-    for (int i = 0; i <= last; ++i) {
-        rows[static_cast<size_t>(i)].reset();
-    }
+    std::fill(rows.begin(), rows.begin() + (last + 1), nullptr);
 }
 
 void OutputText::Relayout() {
     ResetSelection();
     wxMutexLocker locker(lock);
     DestroyRows();
+    // The same text is about to be laid out again: keep the blocks.
+    row_storage.Reset();
     current_row = 0;
     bottom_row = 0;
     wrap_width = GetSize().GetWidth();
@@ -302,6 +307,7 @@ void OutputText::Clear() {
     ResetSelection();
     wxMutexLocker locker(lock);
     DestroyRows();
+    row_storage.Release();
     current_row = 0;
     column = 0;
     bottom_row = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "output/piece_arena.h"
 #include "output/text_row.h"
 #include "output/text_segment.h"
 
@@ -74,7 +75,7 @@ public:
     TextSegment** segments_tail = &segments;
     int current_row = 0;
     int column = 0;
-    std::vector<std::unique_ptr<TextRow>> rows;
+    std::vector<TextRow*> rows;  // entries point into row_storage
     int row_capacity = 0;
     // Rows the last paint walked (for checking that painting stays with the visible rows).
     int rows_painted = 0;
@@ -106,6 +107,9 @@ private:
 
     // Appends characters [from, to) of row r to out (clamped to the row).
     static void AppendRowText(const TextRow* row, int from, int to, std::string* out);
+
+    // The rows and their pieces: freed only all together, by a rebuild or a clear.
+    PieceArena row_storage;
 
     // Window width the wrapping works against, read once per append or rebuild.
     int wrap_width = 0;

@@ -1,9 +1,7 @@
-// A display row owns its chain of pieces.
+// A display row's chain of pieces.
 #include "output/text_row.h"
 
 #include "output/text_segment.h"
-
-TextRow::~TextRow() { TextSegment::DestroyChain(head); }
 
 void TextRow::Append(TextSegment* piece) {
     *tail = piece;

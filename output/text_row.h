@@ -1,4 +1,5 @@
-// One display row: a chain of pieces cut from the stored segments.
+// One display row: a chain of pieces cut from the stored segments. Rows and their pieces live in
+// the text area's arena and are freed with it, all at once.
 #pragma once
 
 struct TextSegment;
@@ -13,7 +14,7 @@ struct TextRow {
     long long width = 0;
 
     TextRow() = default;
-    ~TextRow();  // frees its pieces
+    ~TextRow() = default;  // the pieces belong to the arena
     TextRow(const TextRow&) = delete;
     TextRow& operator=(const TextRow&) = delete;
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "output/piece_arena.h"
+
 TextSegment* TextSegment::Create(std::uint32_t background, std::uint32_t foreground,
                                  const char* text, int length, int width) {
     if (length < 0) {
@@ -18,6 +20,29 @@ TextSegment* TextSegment::Create(std::uint32_t background, std::uint32_t foregro
         std::memcpy(segment->text, text, static_cast<size_t>(length));
     }
     segment->text[length] = '\0';
+    segment->next = nullptr;
+    segment->width = width;
+    segment->length = length;
+    return segment;
+}
+
+static_assert(alignof(TextSegment) <= PieceArena::kAlignment, "pieces live in the arena");
+
+TextSegment* TextSegment::CreateIn(PieceArena& arena, std::uint32_t background,
+                                   std::uint32_t foreground, const char* text, int length,
+                                   int width) {
+    if (length < 0) {
+        length = 0;
+    }
+    void* memory = arena.Allocate(sizeof(TextSegment) + static_cast<size_t>(length) + 1);
+    auto* segment = new (memory) TextSegment();
+    segment->text = reinterpret_cast<char*>(segment + 1);
+    if (length > 0) {
+        std::memcpy(segment->text, text, static_cast<size_t>(length));
+    }
+    segment->text[length] = '\0';
+    segment->background = background;
+    segment->foreground = foreground;
     segment->next = nullptr;
     segment->width = width;
     segment->length = length;
