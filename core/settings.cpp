@@ -2,6 +2,8 @@
 // read once at start-up and written whole at each save. Values are stored as text.
 #include "core/settings.h"
 
+#include <wx/convauto.h>
+#include <wx/debug.h>
 #include <wx/fileconf.h>
 #include <wx/font.h>
 #include <wx/log.h>
@@ -29,13 +31,32 @@ constexpr const char* kClientIdKey = "uuid";
 // "(null)_curr_config" in every store written so far.
 constexpr const char* kCurrentIndexKey = "curr_config";
 
+// Reads the store in whatever form it comes (UTF-8, a Unicode form announced by a byte-order
+// mark, or Latin-1 when it is not UTF-8) but always writes UTF-8. Left to itself the toolkit
+// writes a marked store back in the marked form without its mark, which no later load can read:
+// every setting and the identifier would be lost at the next start.
+class StoreTextConversion : public wxConvAuto {
+public:
+    size_t FromWChar(char* dst, size_t dstLen, const wchar_t* src,
+                     size_t srcLen = wxNO_LEN) const override {
+        return wxConvUTF8.FromWChar(dst, dstLen, src, srcLen);
+    }
+    size_t GetMBNulLen() const override { return 1; }
+    wxMBConv* Clone() const override { return new StoreTextConversion(*this); }
+};
+
 // The store reads and writes $HOME/.Quarrow. The global file only supplies values missing from
 // the user's file; without the local-file flag the toolkit would create no user file and drop
 // every write.
 std::unique_ptr<wxFileConfig> open_store() {
-    auto store =
-        std::make_unique<wxFileConfig>(kAppName, wxEmptyString, wxEmptyString, wxEmptyString,
-                                       wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+    // A damaged file (a group heading written twice, say) trips one of the toolkit's internal
+    // checks while it is parsed. The parse copes, but the check would stop start-up at a modal
+    // "assertion failed" box, so checks are off while the file is read.
+    const wxAssertHandler_t checks = wxSetAssertHandler(nullptr);
+    auto store = std::make_unique<wxFileConfig>(
+        kAppName, wxEmptyString, wxEmptyString, wxEmptyString,
+        wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE, StoreTextConversion());
+    wxSetAssertHandler(checks);
     // Values are the program's own texts: a profile name or font containing '$' must come back
     // as it was written, not with an environment variable put in its place.
     store->SetExpandEnvVars(false);
