@@ -178,10 +178,12 @@ TEST_F(MenuHandlersTest, EachToggleTwiceReturnsToTheStart) {
             }
         }
         if (c.keyboard) {
-            (frame->*c.keyboard)();
+            // Through a local: gcc 12's vptr sanitizer misreads `member->*pmf` and aborts.
+            MainFrame* const target = frame;
+            (target->*c.keyboard)();
             EXPECT_EQ(current_profile->*c.flag, start ^ 1) << "keyboard path flips too";
             EXPECT_EQ(frame->menu_bar->IsChecked(c.id), (start ^ 1) != 0);
-            (frame->*c.keyboard)();
+            (target->*c.keyboard)();
             EXPECT_EQ(frame->output_view->GetRect(), output_start);
         }
     }
