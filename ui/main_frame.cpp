@@ -285,8 +285,8 @@ void MainFrame::LayoutChildren() {
     const FrameLayout layout = compute_frame_layout(in);
 
     // Sizes are never -1 here, and a position of -1 is meant literally, not "keep the old one".
-    const int flags = wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE;
-    auto place = [flags](wxWindow* window, const LayoutRect& r) {
+    constexpr int flags = wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE;
+    auto place = [](wxWindow* window, const LayoutRect& r) {
         window->SetSize(r.x, r.y, r.width, r.height, flags);
     };
 
