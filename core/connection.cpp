@@ -96,7 +96,11 @@ const char* net_poll(int socket) {
     FD_SET(socket, &writable);
     FD_SET(socket, &failed);
     timeval no_wait = {0, 0};
-    select(socket + 1, &readable, &writable, &failed, &no_wait);
+    if (select(socket + 1, &readable, &writable, &failed, &no_wait) < 0) {
+        // A failed select leaves the sets as they were built, every one holding the socket: an
+        // interrupted call means nothing is known yet, any other failure a socket that is gone.
+        return errno == EINTR ? nullptr : kAbnormalDisconnect;
+    }
 
     if (FD_ISSET(socket, &failed)) return kAbnormalDisconnect;
 

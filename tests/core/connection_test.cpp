@@ -100,6 +100,13 @@ TEST_F(NetQueues, ClearEmptiesBoth) {
 TEST_F(NetQueues, PollOfNoSocketReportsLostConnection) {
     EXPECT_STREQ(net_poll(-1), kAbnormal);
     net_close(-1);  // must not touch descriptor -1 or anything else
+
+    // A descriptor that is no longer open makes select itself fail.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_STREQ(net_poll(fds[0]), kAbnormal);
 }
 
 class Connection : public ::testing::Test {
