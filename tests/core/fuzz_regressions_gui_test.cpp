@@ -35,15 +35,7 @@ protected:
     }
 
     static void Reset() {
-        clear_profiles();
-        shared_font_size = 10;
-        wxFont startup(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
-        if (output_font == nullptr) {
-            output_font = new wxFont(startup);
-        } else {
-            *output_font = startup;
-        }
-        client_id[0] = '\0';
+        ResetSettingsState();
     }
 
     void WriteStore(const std::string& bytes) const {

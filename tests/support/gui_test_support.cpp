@@ -8,6 +8,7 @@
 #include <wx/dataobj.h>
 #include <wx/font.h>
 #include <wx/utils.h>
+#include "core/client_id.h"
 #include "core/settings.h"
 #include "output/output_view.h"
 #include "output/text_row.h"
@@ -53,6 +54,18 @@ MainFrame* CreateTestFrame() {
     auto* frame = new MainFrame("Quarrow", wxPoint(0, 0), wxSize(984, 728));
     frame->timer.Stop();
     return frame;
+}
+
+void ResetSettingsState() {
+    clear_profiles();
+    shared_font_size = 10;
+    wxFont startup(10, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    if (output_font == nullptr) {
+        output_font = new wxFont(startup);
+    } else {
+        *output_font = startup;
+    }
+    client_id[0] = '\0';
 }
 
 void DestroyTestFrame() {

@@ -18,6 +18,9 @@ bool WaitFor(const char* what, const std::function<bool()>& pred, int timeout_ms
 MainFrame* CreateTestFrame();
 void DestroyTestFrame();
 
+// Start-up state of the settings: no profiles, the start-up font at size 10, no identifier.
+void ResetSettingsState();
+
 // The text the frame's output view shows, row by row, with a newline where a row ends a line.
 std::string ShownText(MainFrame* frame);
 
