@@ -12,6 +12,7 @@
 #include "automap/map_drawing.h"
 #include "core/profile.h"
 #include "core/settings.h"
+#include "tests/automap/window_pictures.h"
 #include "tests/support/gui_test_support.h"
 #include "ui/main_frame.h"
 
@@ -46,23 +47,9 @@ protected:
         profile_.automap_size = stored_size;
         return new AutomapWindow(parent_, wxID_ANY);
     }
-    // The map bitmap as an image; the window's memory DC lets go of it while it is read.
-    static wxImage MapImage(AutomapWindow* window) {
-        window->memory_dc.SelectObject(wxNullBitmap);
-        wxImage image = window->bitmap->ConvertToImage();
-        window->memory_dc.SelectObject(*window->bitmap);
-        return image;
-    }
+    static wxImage MapImage(AutomapWindow* window) { return window_map_image(window); }
     static wxImage Painted(AutomapWindow* window, bool logged_in) {
-        const int w = window->view_width;
-        wxBitmap target(w, w + AutomapWindow::kHeaderHeight, 24);
-        {
-            wxMemoryDC dc(target);
-            dc.SetBackground(wxBrush(wxColour(0x12, 0x34, 0x56)));
-            dc.Clear();
-            window->PaintView(dc, logged_in);
-        }
-        return target.ConvertToImage();
+        return window_painted_image(window, logged_in);
     }
 
     Profile profile_{1};
@@ -308,15 +295,11 @@ TEST(AutomapWindowInFrame, LoggedInRedrawDrawsTheMap) {
     window->grid[11][11] = MapCell{3, 0, 1, 0, 0};
     frame->logged_in = 0;
     window->Redraw();
-    window->memory_dc.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(all_black(window->bitmap->ConvertToImage()));
-    window->memory_dc.SelectObject(*window->bitmap);
+    EXPECT_TRUE(all_black(window_map_image(window)));
 
     frame->logged_in = 1;
     window->Redraw();
-    window->memory_dc.SelectObject(wxNullBitmap);
-    wxImage image = window->bitmap->ConvertToImage();
-    window->memory_dc.SelectObject(*window->bitmap);
+    wxImage image = window_map_image(window);
     // Two pixels inside the centre room's square: its colour #00ff00 or its dark shade #00e500.
     const int inside = 11 * window->cell_size + 1 - window->cell_size / 2 + 2;
     const int colour = pixel(image, inside, window->bitmap_side / 2);
