@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,38 @@ TEST(WordEquals, Table) {
     EXPECT_EQ(word_equals("on", nullptr), 0);
     std::string long_word(400, 'z');
     EXPECT_EQ(word_equals(long_word.c_str(), long_word.c_str()), 0);
+}
+
+// Both matchers fold through one rule. Every letter matches its other case, in either argument,
+// at the first position and after it. Bytes that lie 0x20 apart as the two cases of a letter do,
+// or that would meet under a fold dropping the top bit, stay apart.
+TEST(WordFolding, OnlyAsciiLettersFold) {
+    struct Pair {
+        std::string name;
+        char a;
+        char b;
+        bool folds;
+    };
+    std::vector<Pair> pairs = {
+        {"at_sign_and_backquote", '@', '`', false},
+        {"brackets_and_braces", '[', '{', false},
+        {"latin1_capital_and_small_a_acute", '\xC1', '\xE1', false},
+        {"latin1_capital_and_small_u_acute", '\xDA', '\xFA', false},
+        {"latin1_small_a_acute_and_ascii_a", '\xE1', 'a', false},
+        {"latin1_capital_a_acute_and_ascii_a", '\xC1', 'A', false},
+    };
+    for (char upper = 'A'; upper <= 'Z'; ++upper) {
+        pairs.push_back({std::string(1, upper), upper, static_cast<char>(upper - 'A' + 'a'), true});
+    }
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.name);
+        const std::string a(2, p.a);
+        const std::string b(2, p.b);
+        EXPECT_EQ(word_abbrev_match(a.c_str(), b.c_str(), 0), p.folds ? 2 : 0);
+        EXPECT_EQ(word_abbrev_match(b.c_str(), a.c_str(), 0), p.folds ? 2 : 0);
+        EXPECT_EQ(word_equals(a.c_str(), b.c_str()), p.folds ? 1 : 0);
+        EXPECT_EQ(word_equals(b.c_str(), a.c_str()), p.folds ? 1 : 0);
+    }
 }
 
 TEST(NextWord, Table) {
