@@ -124,6 +124,13 @@ TEST_F(RunLog, RunsAreCutWhereTheStyleChanges) {
          {"\x1b[31m\x1b[32m\x1b[33mx"},
          {{"x", "yellow"}}},
         {"change_and_change_back_leaves_one_run", {"a\x1b[31m\x1b[37mb"}, {{"ab", "white"}}},
+        {"colour_change_alone_cuts", {"\x1b[31mr\x1b[32mg"}, {{"r", "red"}, {"g", "green"}}},
+        {"colour_change_while_bright_cuts",
+         {"\x1b[1m\x1b[34mb", "\x1b[36mc"},
+         {{"b", "bblue"}, {"c", "bcyan"}}},
+        {"colour_change_while_reversed_cuts",
+         {"\x1b[7m\x1b[35mp\x1b[33my"},
+         {{"p", "purple"}, {"y", "yellow"}}},
         {"newline_alone_is_text", {"\x1b[32m\n", "\x1b[2m\n"}, {{"\n", "green"}, {"\n", "dgreen"}}},
         {"reverse_and_blink_use_the_plain_class",
          {"n\x1b[7mr\x1b[5mb"},
@@ -143,7 +150,7 @@ TEST_F(RunLog, RunsAreCutWhereTheStyleChanges) {
 }
 
 TEST_F(RunLog, HtmlAndPlainTextFormats) {
-    Write("\x1b[31ma<b>&\"q\"\n\x1b[1m");
+    Write("\x1b[31ma<b>&\"q\"\n\x1b[33mgold\x1b[31m\x1b[1m");
     Write("c\xe9\t\x1b[7mrev\x1b[2mdim\n");
     const std::string html_path = TempPath("formats.html");
     const std::string text_path = TempPath("formats.txt");
@@ -152,11 +159,12 @@ TEST_F(RunLog, HtmlAndPlainTextFormats) {
 
     EXPECT_EQ(BodyAfterHeader(ReadFile(html_path)),
               std::string("<span class=\"red\">a&lt;b&gt;&amp;\"q\"\n</span>"
+                          "<span class=\"yellow\">gold</span>"
                           "<span class=\"bred\">c\xe9\t</span>"
                           "<span class=\"red\">rev</span>"
                           "<span class=\"dred\">dim\n</span>") +
                   kFooter);
-    EXPECT_EQ(ReadFile(text_path), "a<b>&\"q\"\nc\xe9\trevdim\n");
+    EXPECT_EQ(ReadFile(text_path), "a<b>&\"q\"\ngoldc\xe9\trevdim\n");
 }
 
 TEST_F(RunLog, EmptyLogIsHeaderAndFooter) {
