@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <climits>
@@ -190,17 +191,64 @@ TEST_F(VitalsBarPaint, FillsAreProportionalAndClamped) {
     }
 }
 
-TEST_F(VitalsBarPaint, LabelsAreDrawnBesideEachGauge) {
-    Set(50, 100, 50, 100, 50, 100);
-    const wxImage image = Paint(true);
-    for (int g = 0; g < 3; ++g) {
-        const int label_left = kGaugeLeft[g] + kGaugeLength + 1;
-        const int label_right = g < 2 ? kGaugeLeft[g + 1] - 1 : kWidth;
-        int lit = 0;
-        for (int y = 6; y < kHeight; ++y) {
-            for (int x = label_left; x < label_right; ++x) lit += At(image, x, y) != "#000000";
+// The labels as painted, not only as formatted: each label's room must hold exactly what
+// drawing the expected text there with the output font gives, so the order of the numbers shows.
+TEST_F(VitalsBarPaint, PaintedLabelsShowCurrentBeforeMaximum) {
+    // Wide enough for the long form of every label: sections of 300, gauges of 150 at x = 10,
+    // 310 and 610, label room 148, 148 and 139.
+    constexpr int kWide = 900;
+    constexpr int kWideLeft[3] = {10, 310, 610};
+    constexpr int kWideLength = 150;
+    const auto draw_text = [](const wxString& text, int x) {
+        wxBitmap bitmap(kWide, kHeight, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            // Drawn to the pixel, as the bar draws, so the two renderings can match exactly.
+            if (wxGraphicsContext* context = dc.GetGraphicsContext()) {
+                context->SetAntialiasMode(wxANTIALIAS_NONE);
+            }
+            dc.SetFont(*output_font);
+            dc.SetTextForeground(*wxWHITE);
+            dc.SetTextBackground(*wxBLACK);
+            dc.DrawText(text, x, kHeight / 4 - 1);
         }
-        EXPECT_GT(lit, 0) << "label of gauge " << g;
+        return bitmap.ConvertToImage();
+    };
+    // Pixels of columns [left, right) that differ between two images.
+    const auto differing = [](const wxImage& a, const wxImage& b, int left, int right) {
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = left; x < right; ++x) count += At(a, x, y) != At(b, x, y);
+        }
+        return count;
+    };
+    {
+        wxBitmap probe(10, 10, 24);
+        wxMemoryDC dc(probe);
+        dc.SetFont(*output_font);
+        ASSERT_LE(dc.GetTextExtent(" mana:0000/0000 ").x, 139) << "the long forms must fit";
+    }
+
+    Set(37, 120, 8, 45, 61, 250);
+    const wxImage painted = Paint(true, kWide);
+    const struct {
+        const char* shown;
+        const char* swapped;
+    } labels[3] = {
+        {" hp:  37/120", " hp: 120/37"},
+        {" mana:   8/45", " mana:  45/8"},
+        {" mv:  61/250", " mv: 250/61"},
+    };
+    for (int g = 0; g < 3; ++g) {
+        SCOPED_TRACE(labels[g].shown);
+        const int left = kWideLeft[g] + kWideLength + 1;
+        const int right = g < 2 ? kWideLeft[g + 1] - 1 : kWide;
+        const wxImage expected = draw_text(labels[g].shown, left);
+        ASSERT_GT(differing(expected, draw_text(labels[g].swapped, left), left, right), 0)
+            << "the comparison cannot tell the two orders apart";
+        EXPECT_EQ(differing(painted, expected, left, right), 0);
     }
 }
 
