@@ -1,10 +1,13 @@
 // The settings store and its profiles: loading with range correction, saving the exact keys,
 // damaged stores and failed saves. Needs the toolkit for fonts, so it runs under a display.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/font.h>
+#include <wx/log.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -442,17 +445,60 @@ TEST_F(SettingsStore, FailedSaveLeavesThePreviousStoreWhole) {
         << "the values in memory stay";
 }
 
+// Root creates files in any folder, whatever its permissions say. While alive, this thread
+// reaches files as an ordinary user instead (the file-system user id is the thread's own; the
+// process and its other threads keep theirs), so a read-only folder stops root as it stops a
+// player. Without root nothing changes: permissions bind already.
+class FilesAsOrdinaryUser {
+public:
+    FilesAsOrdinaryUser() : previous_(geteuid() == 0 ? setfsuid(kNobody) : -1) {}
+    ~FilesAsOrdinaryUser() {
+        if (previous_ >= 0) setfsuid(static_cast<uid_t>(previous_));
+    }
+    FilesAsOrdinaryUser(const FilesAsOrdinaryUser&) = delete;
+    FilesAsOrdinaryUser& operator=(const FilesAsOrdinaryUser&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    int previous_;
+};
+
+// Counts the messages logged while alive; a failed save must not tell the player anything.
+class CountingLog : public wxLog {
+public:
+    CountingLog() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~CountingLog() override { wxLog::SetActiveTarget(previous_); }
+    int count = 0;
+
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
+
+private:
+    wxLog* previous_;
+};
+
 TEST_F(SettingsStore, SaveIntoReadOnlyFolderLeavesThePreviousStore) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    const std::string previous = "uuid=previous\n";
+    const std::string previous = "uuid=previous\n(null)_curr_config=1\npf001_name=old\n";
     WriteStore(previous);
     load_settings();
-    chmod(home_.c_str(), 0500);
+    current_profile->name = "new";
+    chmod(home_.c_str(), 0555);
 
-    save_settings();
+    int logged = 0;
+    {
+        FilesAsOrdinaryUser user;
+        const int probe = creat((home_ + "/probe").c_str(), 0600);
+        if (probe >= 0) close(probe);
+        ASSERT_LT(probe, 0) << "the folder must refuse new files";
+        CountingLog log;
+        save_settings();
+        logged = log.count;
+    }
 
     chmod(home_.c_str(), 0700);
     EXPECT_EQ(ReadStore(), previous);
+    EXPECT_EQ(logged, 0) << "a failed save is not reported";
+    EXPECT_EQ(current_profile->name, "new") << "the values in memory stay";
 }
 
 TEST_F(SettingsStore, IdentifierFromTheServerIsSavedAtOnce) {
