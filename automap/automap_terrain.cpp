@@ -1,8 +1,6 @@
 // The terrain layers of the automap: room squares in their terrain colours with a speckled
 // texture, colour blends across open links and at corners, and the bevelled edges and white
 // wall stubs at the corners.
-#include <wx/dc.h>
-
 #include "automap/automap_window.h"
 #include "automap/map_drawing.h"
 #include "automap/map_random.h"
@@ -10,81 +8,63 @@
 
 namespace {
 
-constexpr int kDiagonalMask = 63;
-constexpr int kHighDiagonalShift = 16;
-const wxColour kWhite(0xff, 0xff, 0xff);
-const wxColour kBlack(0x00, 0x00, 0x00);
+constexpr uint32_t kWhite = 0xffffff;
+constexpr uint32_t kBlack = 0x000000;
 
 // Cells are looked up by position; beyond the grid's edge there is no room.
-const MapCell* cell_at(const MapGrid& grid, int x, int y) {
+bool room_present(const MapGrid& grid, int x, int y) {
     if (x < 0 || y < 0 || x >= MAP_GRID_SIZE || y >= MAP_GRID_SIZE) {
-        return nullptr;
+        return false;
     }
-    return &grid[x][y];
+    return grid[x][y].room != 0;
 }
 
-bool room_present(const MapGrid& grid, int x, int y) {
-    const MapCell* cell = cell_at(grid, x, y);
-    return cell != nullptr && cell->room != 0;
+TerrainColours room_colours(const MapCell& room) {
+    return terrain_colours(static_cast<unsigned>(room.terrain));
 }
 
 // Absent rooms blend as black.
-wxColour room_base(const MapGrid& grid, int x, int y) {
+uint32_t room_base(const MapGrid& grid, int x, int y) {
     if (!room_present(grid, x, y)) {
         return kBlack;
     }
-    return rgb_colour(terrain_colours(static_cast<unsigned>(grid[x][y].terrain)).base);
-}
-
-struct Channels {
-    int r;
-    int g;
-    int b;
-};
-
-Channels channels(const wxColour& colour) {
-    return Channels{colour.Red(), colour.Green(), colour.Blue()};
+    return static_cast<uint32_t>(room_colours(grid[x][y]).base);
 }
 
 // The 3 by 3 block at a corner samples the blend of its four rooms at a quarter, a half and three
 // quarters in both directions. Per-channel arithmetic on signed ints, division truncating.
-void draw_corner_blend(wxDC& dc, int cx, int cy, const Channels& tl, const Channels& tr,
-                       const Channels& bl, const Channels& br) {
-    int tlc[3] = {tl.r, tl.g, tl.b};
-    int trc[3] = {tr.r, tr.g, tr.b};
-    int blc[3] = {bl.r, bl.g, bl.b};
-    int brc[3] = {br.r, br.g, br.b};
-    int dl[3], dr[3], left[3], right[3];
-    for (int k = 0; k < 3; ++k) {
-        dl[k] = (blc[k] - tlc[k]) / 4;
-        dr[k] = (brc[k] - trc[k]) / 4;
-        left[k] = tlc[k] + dl[k];
-        right[k] = trc[k] + dr[k];
-    }
-    for (int yy = cy - 1; yy <= cy + 1; ++yy) {
-        int d[3], p[3];
-        for (int k = 0; k < 3; ++k) {
-            d[k] = (right[k] - left[k]) / 4;
-            p[k] = left[k] + d[k];
-        }
-        for (int xx = cx - 1; xx <= cx + 1; ++xx) {
-            dc.SetPen(map_pen(wxColour(p[0] & 0xff, p[1] & 0xff, p[2] & 0xff)));
-            dc.DrawPoint(xx, yy);
-            for (int k = 0; k < 3; ++k) {
-                p[k] += d[k];
+void draw_corner_blend(MapCanvas& canvas, int cx, int cy, uint32_t tl, uint32_t tr, uint32_t bl,
+                       uint32_t br) {
+    uint32_t block[3][3] = {};  // [row][column], built up channel by channel
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        auto channel = [shift](uint32_t colour) {
+            return static_cast<int>((colour >> shift) & 0xff);
+        };
+        const int dl = (channel(bl) - channel(tl)) / 4;
+        const int dr = (channel(br) - channel(tr)) / 4;
+        int left = channel(tl) + dl;
+        int right = channel(tr) + dr;
+        for (auto& row : block) {
+            const int d = (right - left) / 4;
+            int p = left + d;
+            for (uint32_t& pixel : row) {
+                pixel |= (static_cast<uint32_t>(p) & 0xff) << shift;
+                p += d;
             }
+            left += dl;
+            right += dr;
         }
-        for (int k = 0; k < 3; ++k) {
-            left[k] += dl[k];
-            right[k] += dr[k];
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            canvas.Point(cx - 1 + column, cy - 1 + row, block[row][column]);
         }
     }
 }
 
-void white_lines(wxDC& dc, const int (*lines)[4], int count) {
-    dc.SetPen(map_pen(kWhite));
+void white_lines(MapCanvas& canvas, const int (*lines)[4], int count) {
     for (int i = 0; i < count; ++i) {
-        map_line(dc, lines[i][0], lines[i][1], lines[i][2], lines[i][3]);
+        canvas.Line(lines[i][0], lines[i][1], lines[i][2], lines[i][3], kWhite);
     }
 }
 
@@ -98,28 +78,38 @@ void AutomapWindow::GetTerrainColours(unsigned code, wxColour* dark, wxColour* b
     if (light) *light = rgb_colour(colours.light);
 }
 
-void AutomapWindow::DrawRooms(wxDC& dc, const MapGrid& grid, int cell_size) {
+void AutomapWindow::DrawRooms(MapCanvas& canvas, const MapGrid& grid, int cell_size) {
+    DrawRoomSquares(canvas, grid, cell_size);
+    DrawLinkBlends(canvas, grid, cell_size);
+    DrawCornerBlends(canvas, grid, cell_size);
+    DrawSpeckles(canvas, grid, cell_size);
+}
+
+void AutomapWindow::DrawRoomSquares(MapCanvas& canvas, const MapGrid& grid, int cell_size) {
     const int c = cell_size;
     const int h = c / 2;
-    auto centre = [c, h](int i) { return i * c + 1 + h; };
-
     for (int y = 1; y < MAP_GRID_SIZE; y += 2) {
         for (int x = 1; x < MAP_GRID_SIZE; x += 2) {
             if (!room_present(grid, x, y)) continue;
-            wxColour base = room_base(grid, x, y);
-            dc.SetBrush(wxBrush(base));
-            dc.SetPen(map_pen(base));
-            dc.DrawRectangle(x * c + 1 - h, y * c + 1 - h, 2 * c - 1, 2 * c - 1);
+            canvas.FillRect(x * c + 1 - h, y * c + 1 - h, 2 * c - 1, 2 * c - 1,
+                            room_base(grid, x, y));
         }
     }
+}
+
+void AutomapWindow::DrawLinkBlends(MapCanvas& canvas, const MapGrid& grid, int cell_size) {
+    const int c = cell_size;
+    const int h = c / 2;
+    auto centre = [c, h](int i) { return i * c + 1 + h; };
 
     // Open links between rooms one above the other.
     for (int y = 2; y < MAP_GRID_SIZE - 1; y += 2) {
         for (int x = 1; x < MAP_GRID_SIZE; x += 2) {
             if (grid[x][y].link == LINK_CLOSED) continue;
             if (!room_present(grid, x, y - 1) && !room_present(grid, x, y + 1)) continue;
-            dc.GradientFillLinear(wxRect(centre(x) - c + 2, centre(y) - 1, 2 * c - 3, 4),
-                                  room_base(grid, x, y - 1), room_base(grid, x, y + 1), wxDOWN);
+            canvas.BlendRect(centre(x) - c + 2, centre(y) - 1, 2 * c - 3, 4,
+                             room_base(grid, x, y - 1), room_base(grid, x, y + 1),
+                             MapCanvas::Blend::Down);
         }
     }
 
@@ -128,25 +118,33 @@ void AutomapWindow::DrawRooms(wxDC& dc, const MapGrid& grid, int cell_size) {
         for (int x = 2; x < MAP_GRID_SIZE - 1; x += 2) {
             if (grid[x][y].link == LINK_CLOSED) continue;
             if (!room_present(grid, x - 1, y) && !room_present(grid, x + 1, y)) continue;
-            dc.GradientFillLinear(wxRect(centre(x) - 1, centre(y) - c + 2, 4, 2 * c - 3),
-                                  room_base(grid, x - 1, y), room_base(grid, x + 1, y), wxRIGHT);
+            canvas.BlendRect(centre(x) - 1, centre(y) - c + 2, 4, 2 * c - 3,
+                             room_base(grid, x - 1, y), room_base(grid, x + 1, y),
+                             MapCanvas::Blend::Right);
         }
     }
+}
 
+void AutomapWindow::DrawCornerBlends(MapCanvas& canvas, const MapGrid& grid, int cell_size) {
+    const int c = cell_size;
+    const int h = c / 2;
     for (int y = 2; y < MAP_GRID_SIZE - 1; y += 2) {
         for (int x = 2; x < MAP_GRID_SIZE - 1; x += 2) {
             if (!room_present(grid, x - 1, y - 1) && !room_present(grid, x + 1, y - 1) &&
                 !room_present(grid, x - 1, y + 1) && !room_present(grid, x + 1, y + 1)) {
                 continue;
             }
-            draw_corner_blend(dc, centre(x), centre(y), channels(room_base(grid, x - 1, y - 1)),
-                              channels(room_base(grid, x + 1, y - 1)),
-                              channels(room_base(grid, x - 1, y + 1)),
-                              channels(room_base(grid, x + 1, y + 1)));
+            draw_corner_blend(canvas, x * c + 1 + h, y * c + 1 + h, room_base(grid, x - 1, y - 1),
+                              room_base(grid, x + 1, y - 1), room_base(grid, x - 1, y + 1),
+                              room_base(grid, x + 1, y + 1));
         }
     }
+}
 
-    // Speckles, reseeded from the room word so a room keeps its texture on every redraw.
+void AutomapWindow::DrawSpeckles(MapCanvas& canvas, const MapGrid& grid, int cell_size) {
+    // Reseeded from the room word, so a room keeps its texture on every redraw.
+    const int c = cell_size;
+    const int h = c / 2;
     const int span = 2 * c - 3;
     const int count = span * span / 32;
     MapRandom random;
@@ -154,23 +152,23 @@ void AutomapWindow::DrawRooms(wxDC& dc, const MapGrid& grid, int cell_size) {
         for (int x = 1; x < MAP_GRID_SIZE; x += 2) {
             const MapCell& room = grid[x][y];
             if (room.room == 0) continue;
-            TerrainColours colours = terrain_colours(static_cast<unsigned>(room.terrain));
+            const TerrainColours colours = room_colours(room);
             random.Seed(static_cast<uint32_t>(room.room));
             const int x0 = x * c + 2 - h;
             const int y0 = y * c + 2 - h;
             for (int shade : {colours.light, colours.dark}) {
-                dc.SetPen(map_pen(rgb_colour(shade)));
                 for (int i = 0; i < count; ++i) {
                     int r1 = random.Next() & MapRandom::kMax;
                     int r2 = random.Next() & MapRandom::kMax;
-                    dc.DrawPoint(x0 + ((r1 * span) >> 15), y0 + ((r2 * span) >> 15));
+                    canvas.Point(x0 + ((r1 * span) >> 15), y0 + ((r2 * span) >> 15),
+                                 static_cast<uint32_t>(shade));
                 }
             }
         }
     }
 }
 
-void AutomapWindow::DrawTerrainEdges(wxDC& dc, const MapGrid& grid, int cell_size) {
+void AutomapWindow::DrawTerrainEdges(MapCanvas& canvas, const MapGrid& grid, int cell_size) {
     const int c = cell_size;
     const int h = c / 2;
     const int last = MAP_GRID_SIZE - 1;
@@ -179,9 +177,8 @@ void AutomapWindow::DrawTerrainEdges(wxDC& dc, const MapGrid& grid, int cell_siz
         for (int x = 0; x < MAP_GRID_SIZE; x += 2) {
             const int cx = x * c + 1 + h;
             const int cy = y * c + 1 + h;
-            const unsigned link = static_cast<unsigned>(grid[x][y].link);
-            const int low = static_cast<int>(link & kDiagonalMask);
-            const int high = static_cast<int>((link >> kHighDiagonalShift) & kDiagonalMask);
+            const int low = low_diagonal(grid[x][y].link);
+            const int high = high_diagonal(grid[x][y].link);
             bool top = true;
             bool bottom = true;
             bool left = true;
@@ -195,17 +192,18 @@ void AutomapWindow::DrawTerrainEdges(wxDC& dc, const MapGrid& grid, int cell_siz
 
                 // Top-left to bottom-right diagonal: bevel towards a missing room on either side.
                 if (low != LINK_CLOSED && (tl || br)) {
-                    const wxColour a = room_base(grid, x - 1, y - 1);
-                    const wxColour b = room_base(grid, x + 1, y + 1);
+                    const uint32_t a = room_base(grid, x - 1, y - 1);
+                    const uint32_t b = room_base(grid, x + 1, y + 1);
                     if (!tr) {
                         const int lines[][4] = {{cx, cy - h, cx + h + 1, cy + 1},
                                                 {cx + 1, cy - h, cx + h + 1, cy},
                                                 {cx + 2, cy - h, cx + h + 1, cy - 1},
                                                 {cx + 2, cy - h - 1, cx + h + 2, cy - 1}};
-                        white_lines(dc, lines, 4);
+                        white_lines(canvas, lines, 4);
                         top = right = false;
                         for (int k = 0; k < h; ++k) {
-                            draw_gradient_line(dc, cx - 1, cy - h + k, cx + h - k, cy + 1, a, b);
+                            draw_gradient_line(canvas, cx - 1, cy - h + k, cx + h - k, cy + 1, a,
+                                               b);
                         }
                     }
                     if (!bl) {
@@ -213,27 +211,29 @@ void AutomapWindow::DrawTerrainEdges(wxDC& dc, const MapGrid& grid, int cell_siz
                                                 {cx - h, cy + 1, cx, cy + h + 1},
                                                 {cx - h, cy + 2, cx - 1, cy + h + 1},
                                                 {cx - h - 1, cy + 2, cx - 1, cy + h + 2}};
-                        white_lines(dc, lines, 4);
+                        white_lines(canvas, lines, 4);
                         bottom = left = false;
                         for (int k = 0; k < h; ++k) {
-                            draw_gradient_line(dc, cx - h + k, cy - 1, cx + 1, cy + h - k, a, b);
+                            draw_gradient_line(canvas, cx - h + k, cy - 1, cx + 1, cy + h - k, a,
+                                               b);
                         }
                     }
                 }
 
                 // Top-right to bottom-left diagonal.
                 if (high != LINK_CLOSED && (tr || bl)) {
-                    const wxColour a = room_base(grid, x + 1, y - 1);
-                    const wxColour b = room_base(grid, x - 1, y + 1);
+                    const uint32_t a = room_base(grid, x + 1, y - 1);
+                    const uint32_t b = room_base(grid, x - 1, y + 1);
                     if (!tl) {
                         const int lines[][4] = {{cx - h, cy, cx + 1, cy - h - 1},
                                                 {cx - h, cy - 1, cx, cy - h - 1},
                                                 {cx - h, cy - 2, cx - 1, cy - h - 1},
                                                 {cx - h - 1, cy - 2, cx - 1, cy - h - 2}};
-                        white_lines(dc, lines, 4);
+                        white_lines(canvas, lines, 4);
                         top = left = false;
                         for (int k = 0; k < h; ++k) {
-                            draw_gradient_line(dc, cx - h + k, cy + 1, cx + 1, cy - h + k, b, a);
+                            draw_gradient_line(canvas, cx - h + k, cy + 1, cx + 1, cy - h + k, b,
+                                               a);
                         }
                     }
                     if (!br) {
@@ -241,54 +241,56 @@ void AutomapWindow::DrawTerrainEdges(wxDC& dc, const MapGrid& grid, int cell_siz
                                                 {cx + 1, cy + h, cx + h + 1, cy},
                                                 {cx + 2, cy + h, cx + h + 1, cy + 1},
                                                 {cx + 2, cy + h + 1, cx + h + 2, cy + 1}};
-                        white_lines(dc, lines, 4);
+                        white_lines(canvas, lines, 4);
                         bottom = right = false;
                         for (int k = 0; k < h; ++k) {
-                            draw_gradient_line(dc, cx - 1, cy + h - k, cx + h - k, cy - 1, b, a);
+                            draw_gradient_line(canvas, cx - 1, cy + h - k, cx + h - k, cy - 1, b,
+                                               a);
                         }
                     }
                 }
             }
 
             // Wall stubs towards every link with a code, closed ones included.
-            dc.SetPen(map_pen(kWhite));
             if (top && y > 0 && grid[x][y - 1].link != 0) {
-                map_line(dc, cx - 1, cy - h, cx - 1, cy + 1);
-                map_line(dc, cx, cy - h - 1, cx, cy + 2);
-                map_line(dc, cx + 1, cy - h, cx + 1, cy + 1);
+                canvas.Line(cx - 1, cy - h, cx - 1, cy + 1, kWhite);
+                canvas.Line(cx, cy - h - 1, cx, cy + 2, kWhite);
+                canvas.Line(cx + 1, cy - h, cx + 1, cy + 1, kWhite);
             }
             if (bottom && y < last && grid[x][y + 1].link != 0) {
-                map_line(dc, cx - 1, cy, cx - 1, cy + h + 1);
-                map_line(dc, cx, cy - 1, cx, cy + h + 2);
-                map_line(dc, cx + 1, cy, cx + 1, cy + h + 1);
+                canvas.Line(cx - 1, cy, cx - 1, cy + h + 1, kWhite);
+                canvas.Line(cx, cy - 1, cx, cy + h + 2, kWhite);
+                canvas.Line(cx + 1, cy, cx + 1, cy + h + 1, kWhite);
             }
             if (left && x > 0 && grid[x - 1][y].link != 0) {
-                map_line(dc, cx - h, cy - 1, cx + 1, cy - 1);
-                map_line(dc, cx - h - 1, cy, cx + 2, cy);
-                map_line(dc, cx - h, cy + 1, cx + 1, cy + 1);
+                canvas.Line(cx - h, cy - 1, cx + 1, cy - 1, kWhite);
+                canvas.Line(cx - h - 1, cy, cx + 2, cy, kWhite);
+                canvas.Line(cx - h, cy + 1, cx + 1, cy + 1, kWhite);
             }
             if (right && x < last && grid[x + 1][y].link != 0) {
-                map_line(dc, cx, cy - 1, cx + h + 1, cy - 1);
-                map_line(dc, cx - 1, cy, cx + h + 2, cy);
-                map_line(dc, cx, cy + 1, cx + h + 1, cy + 1);
+                canvas.Line(cx, cy - 1, cx + h + 1, cy - 1, kWhite);
+                canvas.Line(cx - 1, cy, cx + h + 2, cy, kWhite);
+                canvas.Line(cx, cy + 1, cx + h + 1, cy + 1, kWhite);
             }
         }
     }
 }
 
-void draw_gradient_line(wxDC& dc, int x0, int y0, int x1, int y1, const wxColour& from,
-                        const wxColour& to) {
+void draw_gradient_line(MapCanvas& canvas, int x0, int y0, int x1, int y1, uint32_t from,
+                        uint32_t to) {
     // Colours in 8.8 fixed point.
-    int colour[3] = {from.Red() << 8, from.Green() << 8, from.Blue() << 8};
-    const int target[3] = {to.Red() << 8, to.Green() << 8, to.Blue() << 8};
+    int colour[3];
+    int step[3];
     const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
     const int dy = y1 > y0 ? y1 - y0 : y0 - y1;
     const bool x_major = dx > dy;
     const int major_distance = x_major ? dx : dy;
     const int minor_distance = x_major ? dy : dx;
-    int step[3];
     for (int k = 0; k < 3; ++k) {
-        step[k] = (target[k] - colour[k]) / (major_distance + 1);
+        const int shift = 16 - 8 * k;
+        colour[k] = static_cast<int>((from >> shift) & 0xff) << 8;
+        const int target = static_cast<int>((to >> shift) & 0xff) << 8;
+        step[k] = (target - colour[k]) / (major_distance + 1);
     }
     int major = x_major ? x0 : y0;
     const int major_end = x_major ? x1 : y1;
@@ -298,12 +300,13 @@ void draw_gradient_line(wxDC& dc, int x0, int y0, int x1, int y1, const wxColour
     const int minor_dir = minor < minor_end ? 1 : -1;
     int err = -(major_distance / 2);
     for (int i = 0; i <= major_distance; ++i) {
-        dc.SetPen(map_pen(
-            wxColour((colour[0] >> 8) & 0xff, (colour[1] >> 8) & 0xff, (colour[2] >> 8) & 0xff)));
+        const uint32_t pen = ((static_cast<uint32_t>(colour[0] >> 8) & 0xff) << 16) |
+                             ((static_cast<uint32_t>(colour[1] >> 8) & 0xff) << 8) |
+                             (static_cast<uint32_t>(colour[2] >> 8) & 0xff);
         for (int k = 0; k < 3; ++k) {
             colour[k] += step[k];
         }
-        dc.DrawPoint(x_major ? major : minor, x_major ? minor : major);
+        canvas.Point(x_major ? major : minor, x_major ? minor : major, pen);
         err += minor_distance;
         if (err >= 0) {
             err -= major_distance;

@@ -12,11 +12,17 @@
 #include "core/settings.h"
 #include "ui/main_frame.h"
 
-wxBEGIN_EVENT_TABLE(AutomapWindow, wxWindow) EVT_PAINT(AutomapWindow::OnPaint)
-    EVT_SET_FOCUS(AutomapWindow::OnSetFocus) EVT_ERASE_BACKGROUND(AutomapWindow::OnEraseBackground)
-        wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(AutomapWindow, wxWindow)
+    EVT_PAINT(AutomapWindow::OnPaint)
+    EVT_SET_FOCUS(AutomapWindow::OnSetFocus)
+    EVT_ERASE_BACKGROUND(AutomapWindow::OnEraseBackground)
+wxEND_EVENT_TABLE()
+    // clang-format on
 
-            namespace {
+    namespace {
+    constexpr uint32_t kBackground = 0x000000;
+
     bool player_logged_in() { return main_frame != nullptr && main_frame->logged_in != 0; }
 
     int clamp_cell_size(int c) {
@@ -134,22 +140,24 @@ void AutomapWindow::AnimateStep() {
 void AutomapWindow::Redraw() {
     repaint_pending = 0;
     if (HasBitmap()) {
-        memory_dc.SetBackground(*wxBLACK_BRUSH);
-        memory_dc.Clear();
+        canvas_.Reset(bitmap_side, bitmap_side, kBackground);
         if (player_logged_in()) {
-            DrawMapLayers(memory_dc, grid, cell_size);
+            DrawMapLayers(canvas_, grid, cell_size);
         }
+        // The whole picture goes into the bitmap at once; the DC lets go of it meanwhile.
+        memory_dc.SelectObject(wxNullBitmap);
+        canvas_.CopyTo(*bitmap);
+        memory_dc.SelectObject(*bitmap);
     }
     repaint_pending = 1;
 }
 
-void AutomapWindow::DrawMapLayers(wxDC& dc, const MapGrid& grid, int cell_size) {
-    prepare_map_dc(dc);
-    DrawRooms(dc, grid, cell_size);
-    DrawTerrainEdges(dc, grid, cell_size);
-    DrawPaths(dc, grid, cell_size);
-    DrawMarkers(dc, grid, cell_size);
-    DrawExits(dc, grid, cell_size);
+void AutomapWindow::DrawMapLayers(MapCanvas& canvas, const MapGrid& grid, int cell_size) {
+    DrawRooms(canvas, grid, cell_size);
+    DrawTerrainEdges(canvas, grid, cell_size);
+    DrawPaths(canvas, grid, cell_size);
+    DrawMarkers(canvas, grid, cell_size);
+    DrawExits(canvas, grid, cell_size);
 }
 
 void AutomapWindow::PaintView(wxDC& dc) { PaintView(dc, player_logged_in()); }

@@ -6,8 +6,10 @@
 #include <wx/dcmemory.h>
 #include <wx/window.h>
 
+#include <cstdint>
 #include <memory>
 
+#include "automap/map_canvas.h"
 #include "automap/map_cell.h"
 
 class AutomapWindow : public wxWindow {
@@ -36,15 +38,20 @@ public:
     // The same with the logged-in state given, so the picture can be drawn without a frame.
     void PaintView(wxDC& dc, bool logged_in);
 
-    // The drawing layers of the map bitmap. They read only the grid and the cell size, so the
-    // picture can be drawn into any DC; Redraw decides whether to draw them at all.
-    static void DrawMapLayers(wxDC& dc, const MapGrid& grid, int cell_size);
+    // The drawing layers of the map bitmap, into a picture in memory. They read only the grid
+    // and the cell size; Redraw decides whether to draw them at all.
+    static void DrawMapLayers(MapCanvas& canvas, const MapGrid& grid, int cell_size);
     static void GetTerrainColours(unsigned code, wxColour* dark, wxColour* base, wxColour* light);
-    static void DrawRooms(wxDC& dc, const MapGrid& grid, int cell_size);
-    static void DrawTerrainEdges(wxDC& dc, const MapGrid& grid, int cell_size);
-    static void DrawPaths(wxDC& dc, const MapGrid& grid, int cell_size);
-    static void DrawMarkers(wxDC& dc, const MapGrid& grid, int cell_size);
-    static void DrawExits(wxDC& dc, const MapGrid& grid, int cell_size);
+    // The rooms layer: its four steps below, in this order.
+    static void DrawRooms(MapCanvas& canvas, const MapGrid& grid, int cell_size);
+    static void DrawRoomSquares(MapCanvas& canvas, const MapGrid& grid, int cell_size);
+    static void DrawLinkBlends(MapCanvas& canvas, const MapGrid& grid, int cell_size);
+    static void DrawCornerBlends(MapCanvas& canvas, const MapGrid& grid, int cell_size);
+    static void DrawSpeckles(MapCanvas& canvas, const MapGrid& grid, int cell_size);
+    static void DrawTerrainEdges(MapCanvas& canvas, const MapGrid& grid, int cell_size);
+    static void DrawPaths(MapCanvas& canvas, const MapGrid& grid, int cell_size);
+    static void DrawMarkers(MapCanvas& canvas, const MapGrid& grid, int cell_size);
+    static void DrawExits(MapCanvas& canvas, const MapGrid& grid, int cell_size);
 
     int cell_size = 11;
     int view_width = 199;
@@ -63,10 +70,12 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     bool HasBitmap() const;
 
+    MapCanvas canvas_;  // the picture Redraw draws and copies into the bitmap
+
     wxDECLARE_EVENT_TABLE();
 };
 
-// A line whose colour runs from `from` at (x0, y0) towards `to`, both end points painted; the
-// last point falls one step short of `to`.
-void draw_gradient_line(wxDC& dc, int x0, int y0, int x1, int y1, const wxColour& from,
-                        const wxColour& to);
+// A line whose colour (0xRRGGBB) runs from `from` at (x0, y0) towards `to`, both end points
+// painted; the last point falls one step short of `to`.
+void draw_gradient_line(MapCanvas& canvas, int x0, int y0, int x1, int y1, uint32_t from,
+                        uint32_t to);

@@ -5,8 +5,6 @@
 namespace {
 
 constexpr int kValueBias = 64;
-constexpr int kDiagonalMask = 63;
-constexpr int kHighDiagonalShift = 16;
 
 enum class Store { Link, LowDiagonal, HighDiagonal, RoomGroup };
 
@@ -94,10 +92,10 @@ char parse_map_body(const char* body, int length, MapGrid& grid) {
                         cell.link = reader.Take();
                         break;
                     case Store::LowDiagonal:
-                        cell.link = reader.Take() & kDiagonalMask;
+                        cell.link = diagonal_code(reader.Take());
                         break;
                     case Store::HighDiagonal:
-                        cell.link |= (reader.Take() & kDiagonalMask) << kHighDiagonalShift;
+                        cell.link = with_high_diagonal(cell.link, reader.Take());
                         break;
                     case Store::RoomGroup:
                         if (!read_room_group(reader, cell)) {

@@ -4,8 +4,6 @@
 #include <wx/dc.h>
 #include <wx/graphics.h>
 
-#include <cstdlib>
-
 wxPen map_pen(const wxColour& colour) {
     wxPen pen(colour, 1, wxPENSTYLE_SOLID);
     pen.SetCap(wxCAP_BUTT);  // a round or square cap would paint the end point too
@@ -28,25 +26,7 @@ void map_line(wxDC& dc, int x0, int y0, int x1, int y1) {
         dc.DrawLine(x0, y0, x1, y1);
         return;
     }
-    int dx = std::abs(x1 - x0);
-    int dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1;
-    int sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int x = x0;
-    int y = y0;
-    while (x != x1 || y != y1) {
-        dc.DrawPoint(x, y);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    for_each_line_point(x0, y0, x1, y1, [&dc](int x, int y) { dc.DrawPoint(x, y); });
 }
 
 wxColour rgb_colour(int rgb) { return wxColour((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }

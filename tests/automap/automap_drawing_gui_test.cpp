@@ -1,12 +1,10 @@
-// The layers of the map picture, drawn into a bitmap in memory and checked pixel by pixel.
+// The layers of the map picture, drawn into a picture in memory and checked pixel by pixel.
 #include <gtest/gtest.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/image.h>
 
 #include <vector>
 
 #include "automap/automap_window.h"
+#include "automap/map_canvas.h"
 #include "automap/map_drawing.h"
 #include "automap/map_random.h"
 #include "automap/terrain_colours.h"
@@ -21,36 +19,22 @@ constexpr int kRoadEdge = 0x734a12;
 // Geometry of the bitmap: a cell's centre pixel.
 int centre(int index, int c) { return index * c + 1 + c / 2; }
 
-// A bitmap of the map's size with a memory DC on it; Pixel() reads back the drawn picture.
+// A picture of the map's size in memory; Pixel() reads it back.
 class Canvas {
 public:
     explicit Canvas(int c, int background = kBlack, int side = 0)
-        : bitmap_(side ? side : MAP_GRID_SIZE * c, side ? side : MAP_GRID_SIZE * c, 24) {
-        dc_.SelectObject(bitmap_);
-        prepare_map_dc(dc_);
-        dc_.SetBackground(wxBrush(rgb_colour(background)));
-        dc_.Clear();
-    }
-    wxDC& dc() { return dc_; }
-    int Pixel(int x, int y) {
-        Finish();
-        return (image_.GetRed(x, y) << 16) | (image_.GetGreen(x, y) << 8) | image_.GetBlue(x, y);
-    }
-    wxImage& Image() {
-        Finish();
-        return image_;
+        : picture_(side ? side : MAP_GRID_SIZE * c, side ? side : MAP_GRID_SIZE * c,
+                   static_cast<uint32_t>(background)) {}
+    MapCanvas& picture() { return picture_; }
+    int Pixel(int x, int y) const { return static_cast<int>(picture_.Pixel(x, y)); }
+    bool AllBlack() const {
+        for (uint32_t pixel : picture_.pixels())
+            if (pixel != 0) return false;
+        return true;
     }
 
 private:
-    void Finish() {
-        if (!image_.IsOk()) {
-            dc_.SelectObject(wxNullBitmap);
-            image_ = bitmap_.ConvertToImage();
-        }
-    }
-    wxBitmap bitmap_;
-    wxMemoryDC dc_;
-    wxImage image_;
+    MapCanvas picture_;
 };
 
 MapCell room(int terrain, int flags, int word) { return MapCell{terrain, flags, word, 0, 0}; }
@@ -109,9 +93,9 @@ TEST(TerrainColours, TableAndDerivedShades) {
 
 TEST(DrawGradientLine, ColoursStepFromTheStart) {
     Canvas canvas(1, kWhite, 8);
-    draw_gradient_line(canvas.dc(), 0, 0, 3, 3, rgb_colour(0x000000), rgb_colour(0x804020));
-    draw_gradient_line(canvas.dc(), 6, 6, 6, 6, rgb_colour(0x123456), rgb_colour(0xffffff));
-    draw_gradient_line(canvas.dc(), 7, 0, 4, 3, rgb_colour(0xf0f0f0), rgb_colour(0x000000));
+    draw_gradient_line(canvas.picture(), 0, 0, 3, 3, 0x000000, 0x804020);
+    draw_gradient_line(canvas.picture(), 6, 6, 6, 6, 0x123456, 0xffffff);
+    draw_gradient_line(canvas.picture(), 7, 0, 4, 3, 0xf0f0f0, 0x000000);
     EXPECT_EQ(0x000000, canvas.Pixel(0, 0));
     EXPECT_EQ(0x201008, canvas.Pixel(1, 1));
     EXPECT_EQ(0x402010, canvas.Pixel(2, 2));
@@ -131,7 +115,7 @@ TEST(DrawRooms, SquareInBaseColourWithSpeckles) {
     // Closed links keep the blend strips towards the empty neighbours off the square's edges.
     grid[10][11].link = grid[12][11].link = grid[11][10].link = grid[11][12].link = LINK_CLOSED;
     Canvas canvas(c);
-    AutomapWindow::DrawRooms(canvas.dc(), grid, c);
+    AutomapWindow::DrawRooms(canvas.picture(), grid, c);
 
     const int left = 11 * c + 1 - c / 2;  // the square is 2c - 1 pixels wide, around the centre
     const int right = left + 2 * c - 2;
@@ -173,7 +157,7 @@ TEST(DrawRooms, SquareInBaseColourWithSpeckles) {
 
     // Redrawing gives the same texture.
     Canvas again(c);
-    AutomapWindow::DrawRooms(again.dc(), grid, c);
+    AutomapWindow::DrawRooms(again.picture(), grid, c);
     for (auto [px, py] : light) EXPECT_EQ(canvas.Pixel(px, py), again.Pixel(px, py));
 }
 
@@ -188,7 +172,7 @@ TEST(DrawRooms, OpenLinkBlendsAndClosedLinkStaysBlack) {
         grid[13][11] = room(18, 0, 1);  // #0000a0
         grid[12][11].link = code;
         Canvas canvas(c);
-        AutomapWindow::DrawRooms(canvas.dc(), grid, c);
+        AutomapWindow::DrawRooms(canvas.picture(), grid, c);
         int pixel = canvas.Pixel(gap, row);
         if (code == LINK_CLOSED) {
             EXPECT_EQ(kBlack, pixel);
@@ -219,7 +203,7 @@ TEST(DrawRooms, CornerBlendSamplesTheFourRooms) {
     grid[11][12].link = LINK_CLOSED;
     grid[13][12].link = LINK_CLOSED;
     Canvas canvas(c, 0x123456);
-    AutomapWindow::DrawRooms(canvas.dc(), grid, c);
+    AutomapWindow::DrawRooms(canvas.picture(), grid, c);
     const int cx = centre(12, c);
     const int cy = centre(12, c);
     // Per channel: L = 0, R = 255 + (255 - 255) / 4 = 255, d = 63; the columns are 63, 126, 189.
@@ -242,7 +226,7 @@ TEST(DrawTerrainEdges, BevelTowardsMissingRoomsAndWallStubs) {
     grid[20][19].link = 1;
     grid[21][20].link = LINK_CLOSED;
     Canvas canvas(c);
-    AutomapWindow::DrawTerrainEdges(canvas.dc(), grid, c);
+    AutomapWindow::DrawTerrainEdges(canvas.picture(), grid, c);
 
     int cx = centre(12, c);
     int cy = centre(12, c);
@@ -279,7 +263,7 @@ TEST(DrawExits, LinesAcrossLinks) {
     grid[12][11].link = LINK_CLOSED;  // horizontal link, closed
     grid[5][6].link = 1;              // other codes draw nothing here
     Canvas canvas(c);
-    AutomapWindow::DrawExits(canvas.dc(), grid, c);
+    AutomapWindow::DrawExits(canvas.picture(), grid, c);
 
     const int x0 = 11 * c + 1;
     for (int x = x0; x < x0 + c; ++x) EXPECT_EQ(0x008000, canvas.Pixel(x, 1 + h)) << x;
@@ -314,7 +298,7 @@ TEST(DrawMarkers, EightPointedStar) {
         grid[11][11] = room(0, 1, 1);
         grid[3][3] = room(0, 1, 0);  // no room, no star
         Canvas canvas(k.c, kWhite);
-        AutomapWindow::DrawMarkers(canvas.dc(), grid, k.c);
+        AutomapWindow::DrawMarkers(canvas.picture(), grid, k.c);
         const int cx = centre(11, k.c);
         const int r = k.radius;
         const int q = k.diagonal;
@@ -334,7 +318,7 @@ TEST(DrawPaths, WobblyRoadBandForAFixedSeed) {
     grid[11][11] = room(0, 2, 1);
     grid[13][11] = room(0, 4, 2);  // seed 1 ^ 2 = 3
     Canvas canvas(c);
-    AutomapWindow::DrawPaths(canvas.dc(), grid, c);
+    AutomapWindow::DrawPaths(canvas.picture(), grid, c);
 
     // Centre row of the band, relative to the rooms' centre row, column by column from the left
     // room's centre, for seed 3.
@@ -428,16 +412,11 @@ TEST(DrawPaths, WhichRoadsAreDrawn) {
         MapGrid grid;
         k.setup(grid);
         Canvas canvas(c);
-        AutomapWindow::DrawPaths(canvas.dc(), grid, c);
+        AutomapWindow::DrawPaths(canvas.picture(), grid, c);
         if (k.drawn) {
             EXPECT_EQ(kRoadCentre, canvas.Pixel(k.x, k.y));
         } else {
-            wxImage& image = canvas.Image();
-            const unsigned char* data = image.GetData();
-            bool all_black = true;
-            for (int i = 0; i < image.GetWidth() * image.GetHeight() * 3; ++i)
-                all_black &= data[i] == 0;
-            EXPECT_TRUE(all_black);
+            EXPECT_TRUE(canvas.AllBlack());
         }
     }
 }
@@ -455,12 +434,12 @@ TEST(DrawMapLayers, BusyGridAtEverySizeBound) {
         }
     for (int c : {AutomapWindow::kMinCellSize, 12, AutomapWindow::kMaxCellSize}) {
         Canvas canvas(c);
-        AutomapWindow::DrawMapLayers(canvas.dc(), grid, c);
-        EXPECT_TRUE(canvas.Image().IsOk());
+        AutomapWindow::DrawMapLayers(canvas.picture(), grid, c);
+        EXPECT_FALSE(canvas.AllBlack());
     }
     clear(grid);
     Canvas empty(11);
-    AutomapWindow::DrawMapLayers(empty.dc(), grid, 11);
+    AutomapWindow::DrawMapLayers(empty.picture(), grid, 11);
     EXPECT_EQ(kBlack, empty.Pixel(126, 126));
 }
 

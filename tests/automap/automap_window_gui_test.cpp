@@ -252,7 +252,11 @@ TEST_F(AutomapWindowTest, PaintedViewFrameMapAndMarker) {
     // The centre room lands under the marker; a slide shows the room it came from.
     window->grid[11][11] = MapCell{3, 0, 1, 0, 0};   // #00ff00
     window->grid[13][11] = MapCell{18, 0, 1, 0, 0};  // #0000a0
-    AutomapWindow::DrawRooms(window->memory_dc, window->grid, window->cell_size);
+    MapCanvas rooms(window->bitmap_side, window->bitmap_side);
+    AutomapWindow::DrawRooms(rooms, window->grid, window->cell_size);
+    window->memory_dc.SelectObject(wxNullBitmap);
+    rooms.CopyTo(*window->bitmap);
+    window->memory_dc.SelectObject(*window->bitmap);
     auto in_room = [](int colour, unsigned terrain) {
         wxColour dark, base, light;
         AutomapWindow::GetTerrainColours(terrain, &dark, &base, &light);

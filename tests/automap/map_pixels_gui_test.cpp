@@ -13,8 +13,6 @@
 // QUARROW_MAP_PIXELS_RECORD=<file> appends the fingerprints computed instead of comparing them.
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
-#include <wx/dcgraph.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 
 #include <array>
@@ -28,7 +26,7 @@
 #include <vector>
 
 #include "automap/automap_window.h"
-#include "automap/map_drawing.h"
+#include "automap/map_canvas.h"
 #include "tests/automap/map_test_grids.h"
 #include "tests/automap/window_pictures.h"
 #include "tests/support/gui_test_support.h"
@@ -99,76 +97,65 @@ uint64_t fingerprint(const Picture& picture, const FreeMask& free) {
 
 // ---- Drawing the layers ---------------------------------------------------------------------
 
-// The toolkit's gradient fill replaced by a solid fill of one colour: drawn twice with two such
-// colours, the pixels that show them at the end are the free ones.
-class SolidBlendImpl : public wxGCDCImpl {
-public:
-    SolidBlendImpl(wxDC* owner, const wxMemoryDC& target, const wxColour& colour)
-        : wxGCDCImpl(owner, target), colour_(colour) {}
-    void DoGradientFillLinear(const wxRect& rect, const wxColour&, const wxColour&,
-                              wxDirection direction) override {
-        wxGCDCImpl::DoGradientFillLinear(rect, colour_, colour_, direction);
-    }
-
-private:
-    wxColour colour_;
-};
-
-class SolidBlendDC : public wxDC {
-public:
-    SolidBlendDC(const wxMemoryDC& target, const wxColour& colour)
-        : wxDC(new SolidBlendImpl(this, target, colour)) {}
-};
-
-constexpr uint32_t kFreeMarks[2] = {0xff00ff, 0x01fe02};
-
-// The five layers drawn one after the other onto black, the picture taken after each; with
-// solid_blends, the blends are filled with that colour.
-std::array<Picture, kLayers> draw_layers(const MapGrid& grid, int c, const wxColour* solid_blends) {
-    using Layer = void (*)(wxDC&, const MapGrid&, int);
-    const Layer layers[kLayers] = {&AutomapWindow::DrawRooms, &AutomapWindow::DrawTerrainEdges,
-                                   &AutomapWindow::DrawPaths, &AutomapWindow::DrawMarkers,
-                                   &AutomapWindow::DrawExits};
-    const int side = MAP_GRID_SIZE * c;
-    wxBitmap bitmap(side, side, 24);
-    wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxBLACK_BRUSH);
-    memory.Clear();
-    std::array<Picture, kLayers> after;
-    for (int k = 0; k < kLayers; ++k) {
-        if (solid_blends) {
-            SolidBlendDC dc(memory, *solid_blends);
-            prepare_map_dc(dc);
-            layers[k](dc, grid, c);
-        } else {
-            prepare_map_dc(memory);
-            layers[k](memory, grid, c);
-        }
-        memory.SelectObject(wxNullBitmap);
-        after[static_cast<size_t>(k)] = from_image(bitmap.ConvertToImage());
-        memory.SelectObject(bitmap);
-    }
-    return after;
+Picture from_canvas(const MapCanvas& canvas) {
+    return Picture{canvas.width(), canvas.height(), canvas.pixels()};
 }
+
+using Step = void (*)(MapCanvas&, const MapGrid&, int);
+// What is drawn after the blends, by the end of each layer: the rest of the rooms layer, then
+// one layer each.
+const std::vector<Step> kAfterBlends[kLayers] = {
+    {&AutomapWindow::DrawCornerBlends, &AutomapWindow::DrawSpeckles},
+    {&AutomapWindow::DrawTerrainEdges},
+    {&AutomapWindow::DrawPaths},
+    {&AutomapWindow::DrawMarkers},
+    {&AutomapWindow::DrawExits},
+};
 
 struct LayerRun {
     std::array<Picture, kLayers> pictures;
     std::array<FreeMask, kLayers> free;
 };
 
+// Pixels some steps paint, found by drawing them onto two backgrounds no step leaves alike.
+class Coverage {
+public:
+    explicit Coverage(int side)
+        : a_(side, side, kBackgrounds[0]), b_(side, side, kBackgrounds[1]) {}
+    void Draw(Step step, const MapGrid& grid, int c) {
+        step(a_, grid, c);
+        step(b_, grid, c);
+    }
+    bool At(size_t i) const {
+        return a_.pixels()[i] != kBackgrounds[0] || b_.pixels()[i] != kBackgrounds[1];
+    }
+
+private:
+    static constexpr uint32_t kBackgrounds[2] = {0xff00ff, 0x01fe02};
+    MapCanvas a_;
+    MapCanvas b_;
+};
+
+// The five layers drawn one after the other onto black, the picture taken after each, and the
+// blend pixels that nothing drawn later covered by then.
 LayerRun run_layers(const MapGrid& grid, int c) {
+    const int side = MAP_GRID_SIZE * c;
     LayerRun run;
-    run.pictures = draw_layers(grid, c, nullptr);
-    const wxColour colour_a = rgb_colour(static_cast<int>(kFreeMarks[0]));
-    const wxColour colour_b = rgb_colour(static_cast<int>(kFreeMarks[1]));
-    const std::array<Picture, kLayers> a = draw_layers(grid, c, &colour_a);
-    const std::array<Picture, kLayers> b = draw_layers(grid, c, &colour_b);
+    MapCanvas canvas(side, side);
+    AutomapWindow::DrawRoomSquares(canvas, grid, c);
+    AutomapWindow::DrawLinkBlends(canvas, grid, c);
+    Coverage blends(side);
+    blends.Draw(&AutomapWindow::DrawLinkBlends, grid, c);
+    Coverage later(side);
     for (size_t k = 0; k < kLayers; ++k) {
-        FreeMask& free = run.free[k];
-        free.resize(run.pictures[k].pixels.size());
-        for (size_t i = 0; i < free.size(); ++i) {
-            free[i] = a[k].pixels[i] == kFreeMarks[0] && b[k].pixels[i] == kFreeMarks[1];
+        for (Step step : kAfterBlends[k]) {
+            step(canvas, grid, c);
+            later.Draw(step, grid, c);
         }
+        run.pictures[k] = from_canvas(canvas);
+        FreeMask& free = run.free[k];
+        free.resize(canvas.pixels().size());
+        for (size_t i = 0; i < free.size(); ++i) free[i] = blends.At(i) && !later.At(i);
     }
     return run;
 }

@@ -62,8 +62,7 @@ inline int random_diagonal(GridRandom& random) {
     return random.Chance(30) ? LINK_CLOSED : random.Below(64);
 }
 
-// A corner's two diagonal codes: the low one in bits 0-5, the high one in bits 16-21.
-inline int corner_code(int low, int high) { return (low & 63) | ((high & 63) << 16); }
+inline int corner_code(int low, int high) { return with_high_diagonal(diagonal_code(low), high); }
 
 inline MapCell random_room(GridRandom& random) {
     MapCell cell;
