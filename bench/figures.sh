@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Runs the output benchmarks under a virtual display and prints each figure beside its goal.
+# Runs the output and automap benchmarks under a virtual display and prints each figure beside its goal.
 # Usage: bash bench/figures.sh BUILD_DIR   (a build configured with QUARROW_BUILD_BENCH=ON;
 # Release gives the figures that count). Timings are the median of three repetitions.
 set -euo pipefail
 
 build=${1:?usage: figures.sh BUILD_DIR}
 programs="$build/bench"
-for program in output_bench memory_bench; do
+for program in output_bench memory_bench automap_bench; do
   if [ ! -x "$programs/$program" ]; then
     echo "figures.sh: $programs/$program is missing; build the benchmarks first" >&2
     exit 1
@@ -20,6 +20,9 @@ display=(xvfb-run -a -s "-screen 0 1600x1200x24")
 "${display[@]}" "$programs/output_bench" --benchmark_repetitions=3 \
   --benchmark_report_aggregates_only=true --benchmark_format=json \
   --benchmark_out="$work/output.json" >/dev/null
+"${display[@]}" "$programs/automap_bench" --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true --benchmark_format=json \
+  --benchmark_out="$work/automap.json" >/dev/null
 # Each memory figure in a process of its own: memory one run frees would be reused by the next.
 for which in BM_MemoryPerLine BM_MemoryPerColouredLine; do
   "${display[@]}" "$programs/memory_bench" --benchmark_filter="^$which/" --benchmark_format=json \
@@ -79,4 +82,22 @@ cat "$work"/*.json | awk '
     c = "BM_MemoryPerColouredLine/iterations:1"
     printf "memory, lines with a colour change every 3-4 words: %.0f bytes per line (%.2f times the raw bytes) - for information, no goal\n",
       v[c, "bytes_per_line"], v[c, "times_raw"]
+
+    small = ms("BM_MapRedraw/11/real_time"); large = ms("BM_MapRedraw/41/real_time")
+    printf "map redraw, busy grid (every room, roads, stars, closed and coloured links), cell size 11: %.2f ms - goal at most 3 ms: %s\n",
+      small, verdict(small <= 3)
+    printf "map redraw, busy grid, cell size 41 (%d by %d bitmap): %.2f ms - goal at most 20 ms: %s\n",
+      v["BM_MapRedraw/41/real_time", "bitmap_px"], v["BM_MapRedraw/41/real_time", "bitmap_px"], large,
+      verdict(large <= 20)
+    printf "map redraw, busy grid, cell size 15 (Big Map): %.2f ms - for information, no goal\n",
+      ms("BM_MapRedraw/15/real_time")
+    split("clear rooms edges roads markers exits bitmap", steps, " ")
+    split("41 11", sizes, " ")
+    for (s = 1; s <= 2; s++) {
+      line = ""
+      for (i = 1; i <= 7; i++) {
+        line = line sprintf("%s%s %.3f", i > 1 ? ", " : "", steps[i], ms("BM_MapLayer/" (i - 1) "/" sizes[s] "/real_time"))
+      }
+      printf "map redraw by step at cell size %s, ms: %s - for information, no goal\n", sizes[s], line
+    }
   }'
