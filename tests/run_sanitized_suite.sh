@@ -18,7 +18,11 @@ cmake --build "$build" -j "$jobs" >/dev/null
 # The desktop libraries keep caches until exit that the toolkit never frees: only those frames
 # are suppressed. The accessibility bridge is not loaded at all.
 export NO_AT_BRIDGE=1
+# A test that runs away allocating is stopped once its resident memory passes 3 GiB (the largest
+# test process stays below 600 MiB), long before it could take the machine's memory or reach
+# ctest's timeout. An address-space limit cannot serve here: the sanitizer reserves terabytes.
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1"
+ASAN_OPTIONS+=":hard_rss_limit_mb=3072"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
