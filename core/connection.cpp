@@ -38,13 +38,6 @@ namespace {
 const char kAbnormalDisconnect[] = "Abnormal disconnect - network connection lost.";
 const char kClosedByPeer[] = "Connection closed by foreign host.";
 
-// Failures that only mean "not now"; every other error means the connection is gone. Linux never
-// puts a reset or broken connection in select's exception set, so without this check the client
-// would stay connected forever and drop every line typed after the break.
-bool IsTransientSocketError(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
-}
-
 // Removes the first n bytes of the queue, keeping the rest in order.
 void DropFront(NetQueue& queue, int n) {
     queue.length -= n;
@@ -104,20 +97,23 @@ const char* net_poll(int socket) {
 
     if (FD_ISSET(socket, &failed)) return kAbnormalDisconnect;
 
+    // Errors of recv and send end nothing by themselves: after a reset or a broken connection the
+    // socket stays readable and the next recv returns 0, so the connection ends a poll later as
+    // closed by the peer, after every byte that arrived before the reset has been shown.
+
     // A full buffer is not read into: the bytes wait in the socket until the decoder takes some.
     if (FD_ISSET(socket, &readable) && recv_buffer.length < kNetQueueSize) {
         ssize_t got = recv(socket, recv_buffer.bytes + recv_buffer.length,
                            kNetQueueSize - recv_buffer.length, 0);
         if (got > 0) recv_buffer.length += static_cast<int>(got);
         if (got == 0) return kClosedByPeer;
-        if (got < 0 && !IsTransientSocketError(errno)) return kAbnormalDisconnect;
     }
 
     if (FD_ISSET(socket, &writable) && send_queue.length > 0) {
+        // MSG_NOSIGNAL: a peer that has gone must not end the whole process.
         ssize_t sent = send(socket, send_queue.bytes, send_queue.length, MSG_NOSIGNAL);
         if (sent > 0) DropFront(send_queue, static_cast<int>(sent));
         if (sent == 0) return kClosedByPeer;
-        if (sent < 0 && !IsTransientSocketError(errno)) return kAbnormalDisconnect;
     }
     return nullptr;
 }

@@ -154,7 +154,7 @@ TEST_F(ConnectionLifecycleTest, LostConnectionGoesOffline) {
         {"peer closes", [](LoopbackServer& s) { s.CloseClient(); },
          "Connection closed by foreign host."},
         {"peer resets", [](LoopbackServer& s) { s.ResetClient(); },
-         "Abnormal disconnect - network connection lost."},
+         "Connection closed by foreign host."},
         {"urgent data", [](LoopbackServer& s) { s.SendUrgent('!'); },
          "Abnormal disconnect - network connection lost."},
     };

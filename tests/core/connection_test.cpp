@@ -258,18 +258,19 @@ TEST_F(Connection, FullReceiveBufferIsNotReadIntoButSendingGoesOn) {
     EXPECT_EQ(RecvBufferText().substr(kNetQueueSize - 4), "late");
 }
 
-// Every way the peer can end the connection, and the reason the poll gives for it.
+// Every way the peer can end the connection, and the reason the poll gives for it. A reset is
+// not reported as such: the failed receive or send is ignored, and the next receive finds the
+// end of the stream.
 TEST_F(Connection, LostConnectionIsReported) {
-    enum class Ending { kClose, kReset, kResetWhileOnlySending, kUrgentData };
+    enum class Ending { kClose, kReset, kDataThenReset, kUrgentData };
     const struct {
         const char* name;
         Ending ending;
         const char* expected;
     } cases[] = {
         {"peer_closes", Ending::kClose, kClosed},
-        {"peer_resets", Ending::kReset, kAbnormal},
-        // With the receive buffer full only send can notice; it must not raise SIGPIPE either.
-        {"peer_resets_and_only_send_sees_it", Ending::kResetWhileOnlySending, kAbnormal},
+        {"peer_resets", Ending::kReset, kClosed},
+        {"peer_sends_then_resets", Ending::kDataThenReset, kClosed},
         {"urgent_data_is_an_exception", Ending::kUrgentData, kAbnormal},
     };
     for (const auto& c : cases) {
@@ -285,10 +286,9 @@ TEST_F(Connection, LostConnectionIsReported) {
             case Ending::kReset:
                 server_.ResetClient();
                 break;
-            case Ending::kResetWhileOnlySending:
-                recv_buffer.length = kNetQueueSize;
+            case Ending::kDataThenReset:
+                ASSERT_TRUE(server_.Send("last words"));
                 server_.ResetClient();
-                send_line("into the void");
                 break;
             case Ending::kUrgentData:
                 ASSERT_TRUE(server_.Send("data"));
@@ -296,18 +296,39 @@ TEST_F(Connection, LostConnectionIsReported) {
                 break;
         }
         EXPECT_STREQ(PollUntilMessage(), c.expected);
+        // Everything that arrived before the end is kept for the decoder.
         if (c.ending == Ending::kClose) {
             EXPECT_EQ(RecvBufferText(), "bye");
+        }
+        if (c.ending == Ending::kDataThenReset) {
+            EXPECT_EQ(RecvBufferText(), "last words");
         }
         // The exception wins: nothing is read on that pass.
         if (c.ending == Ending::kUrgentData) {
             EXPECT_EQ(recv_buffer.length, 0);
         }
-        // A lost connection keeps its queue; the bytes wait for the next connection.
-        if (c.ending == Ending::kResetWhileOnlySending) {
-            EXPECT_EQ(SendQueueText(), "into the void\n");
-        }
     }
+}
+
+// Failed sends and receives never end the connection: with the receive buffer full only send can
+// meet the reset, and the poll goes on quietly (no signal either) until the decoder has taken
+// bytes and the next receive finds the end of the stream. The unsent line stays queued.
+TEST_F(Connection, ErrorsOfSendAndReceiveEndNothing) {
+    ASSERT_NO_FATAL_FAILURE(ConnectPastIdentification());
+    recv_buffer.length = kNetQueueSize;
+    server_.ResetClient();
+    send_line("into the void");
+    for (int i = 0; i < 20; ++i) {
+        pollfd p = {fd_, POLLOUT, 0};
+        poll(&p, 1, 5);
+        EXPECT_EQ(net_poll(fd_), nullptr);
+    }
+    EXPECT_EQ(SendQueueText(), "into the void\n");
+
+    char taken[kNetQueueSize];
+    ASSERT_EQ(recv_buffer_take(taken, kNetQueueSize), kNetQueueSize);
+    EXPECT_STREQ(PollUntilMessage(), kClosed);
+    EXPECT_EQ(SendQueueText(), "into the void\n") << "kept for the next connection";
 }
 
 TEST_F(Connection, RefusedConnectFailsWithMessage) {

@@ -50,7 +50,6 @@ const char kHints[] =
     "\n\nTo open another session, type 'connect'.\nTo exit this program, type 'exit' or "
     "'quit'.\n\n";
 const char kClosed[] = "Connection closed by foreign host.";
-const char kAbnormal[] = "Abnormal disconnect - network connection lost.";
 const char kUnable[] = "Unable to connect to server.";
 
 // What the output rows show, with a newline where a row ends a line. Pieces are read by their
@@ -249,8 +248,8 @@ TEST_F(ServerFaultsTest, ConnectionEndingInsideAConstructLeavesNothingBehind) {
         {"close inside a colour escape", "\x1b[3", "before", false, kClosed},
         {"close inside a telnet command", "\xff\xfe", "before", false, kClosed},
         {"close in bright red", "\x1b[1m\x1b[31mred", "beforered", false, kClosed},
-        {"reset inside a tag body", ";shp;10 20", "before", true, kAbnormal},
-        {"reset inside a colour escape", "\x1b[3", "before", true, kAbnormal},
+        {"reset inside a tag body", ";shp;10 20", "before", true, kClosed},
+        {"reset inside a colour escape", "\x1b[3", "before", true, kClosed},
     };
     ConnectByFirstTick();
 
@@ -351,7 +350,7 @@ TEST_F(ServerFaultsTest, PeerVanishingWhileClientSendsLosesNoQueuedLine) {
     ASSERT_TRUE(TickUntilOffline());
 
     EXPECT_EQ(broken_pipe_signals.load(), 0);
-    EXPECT_EQ(GainedSince(before), std::string("\n\n") + kAbnormal + kHints);
+    EXPECT_EQ(GainedSince(before), std::string("\n\n") + kClosed + kHints);
     const std::string left = Queued();
     ASSERT_FALSE(left.empty());
     EXPECT_EQ(typed.compare(typed.size() - left.size(), left.size(), left), 0)
