@@ -6,11 +6,16 @@
 #include <wx/debug.h>
 #include <wx/fileconf.h>
 #include <wx/font.h>
+#include <wx/fontenum.h>
 #include <wx/log.h>
 
 #include <climits>
 #include <cstdio>
 #include <memory>
+
+#ifdef __WXGTK__
+#include <pango/pango.h>
+#endif
 
 #include "core/bounded_text.h"
 #include "core/client_id.h"
@@ -118,11 +123,31 @@ void clear_profiles() {
     current_profile = nullptr;
 }
 
+bool names_a_known_family(const wxString& description) {
+#ifdef __WXGTK__
+    // The toolkit takes any text as a description and quietly replaces a family it does not
+    // know (a description written on another system, or nonsense) by a proportional default.
+    // Read the family as the font library itself parses the text, and ask the font list.
+    const wxScopedCharBuffer text = description.utf8_str();
+    PangoFontDescription* parsed = pango_font_description_from_string(text.data());
+    const char* family = pango_font_description_get_family(parsed);
+    const bool known = family != nullptr && *family != '\0' &&
+                       wxFontEnumerator::IsValidFacename(wxString::FromUTF8(family));
+    pango_font_description_free(parsed);
+    return known;
+#else
+    return !description.empty();
+#endif
+}
+
 void apply_profile_font() {
     if (current_profile == nullptr || output_font == nullptr) return;
     // A description the toolkit cannot read leaves the font as it is; the size applies anyway.
     wxFont stored;
-    if (stored.SetNativeFontInfo(current_profile->font)) *output_font = stored;
+    if (names_a_known_family(current_profile->font) &&
+        stored.SetNativeFontInfo(current_profile->font) && stored.IsOk()) {
+        *output_font = stored;
+    }
     shared_font_size = current_profile->font_size;
     output_font->SetPointSize(shared_font_size);
 }

@@ -17,6 +17,9 @@ Profile* find_profile(int index);
 Profile* get_or_create_profile(int index);
 void create_default_profile();
 void apply_profile_font();
+// True when the font description's family is one the font list knows; only such a description
+// is applied (the toolkit would turn any other into a proportional default).
+bool names_a_known_family(const wxString& description);
 void load_settings();
 void save_settings();
 // Forgets every profile and the current one, so tests can load the store afresh.

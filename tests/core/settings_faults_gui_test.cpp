@@ -30,7 +30,10 @@
 #include "core/profile.h"
 #include "core/settings.h"
 #include "core/string_utils.h"
+#include "output/output_text.h"
+#include "output/output_view.h"
 #include "tests/support/gui_test_support.h"
+#include "tests/support/on_screen.h"
 #include "ui/main_frame.h"
 
 namespace {
@@ -459,6 +462,51 @@ TEST_F(SettingsFaultsTest, HomeThatTakesNoFilesStartsAndQuits) {
             EXPECT_FALSE(fs::exists(home + "/.Quarrow"));
         }
         setenv("HOME", home_.c_str(), 1);
+    }
+}
+
+// The rightmost column holding ink in the band of output row `row`, or -1.
+int LastInkColumn(const wxImage& screen, const OutputText& text, int row) {
+    const int h = screen.GetHeight();
+    const int top = h - (text.bottom_row - row + 1) * text.line_height;
+    int last = -1;
+    for (int y = std::max(top, 0); y < std::min(top + text.line_height, h); ++y) {
+        for (int x = 0; x < screen.GetWidth(); ++x) {
+            if (screen.GetRed(x, y) | screen.GetGreen(x, y) | screen.GetBlue(x, y)) {
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last;
+}
+
+// A font description the toolkit cannot really read (written by another system, or nonsense)
+// must leave the fixed-pitch output font alone: on screen, a row of narrow letters and a row of
+// wide ones end at the same column. The stored size still applies.
+TEST_F(SettingsFaultsTest, ForeignFontDescriptionKeepsTheOutputFixedPitch) {
+    const char* const descriptions[] = {"0;-13;0;0;0;400;0;0;0;0;3;2;1;49;Courier New", "zzz",
+                                        "Helvetica Neue 9"};
+    for (const char* description : descriptions) {
+        SCOPED_TRACE(description);
+        ResetProcessState();
+        WriteFile(StorePath(), std::string("(null)_curr_config=1\npf001_name=one\npf001_font=") +
+                                   description + "\npf001_font_size=12\n");
+        StartUp();
+        EXPECT_EQ(output_font->GetFaceName(), "Monospace");
+        EXPECT_EQ(output_font->GetPointSize(), 12);
+
+        ASSERT_TRUE(ShowWithInputFocus(frame));
+        const std::string rows = "iiiiiiiiiiiiiiiiiiiiX\nMMMMMMMMMMMMMMMMMMMMX\n";
+        frame->ProcessServerData(rows.data(), static_cast<int>(rows.size()));
+        OutputText& text = frame->output_view->output_text;
+        ASSERT_TRUE(WaitFor("both rows on screen", [&] {
+            return InkedRowsOnScreen(text).substr(0, 3) == ".##";
+        }));
+        const wxImage screen = ScreenImage(&text);
+        const int narrow = LastInkColumn(screen, text, text.bottom_row - 2);
+        const int wide = LastInkColumn(screen, text, text.bottom_row - 1);
+        EXPECT_GT(narrow, 0);
+        EXPECT_EQ(narrow, wide);
     }
 }
 
