@@ -131,11 +131,15 @@ void MainFrame::Print(const char* text) {
 void MainFrame::SendBreak() {
     SendControlLine(kBreakByte);
     BeginClientMessage();
+    // The fresh line is a message of its own: show it now, not with the next server text.
+    output_view->RefreshText();
 }
 
 void MainFrame::SendSuspend() {
     SendControlLine(kSuspendByte);
     BeginClientMessage();
+    // The fresh line is a message of its own: show it now, not with the next server text.
+    output_view->RefreshText();
 }
 
 void MainFrame::ShowHistory() { input_line->ListHistory(); }

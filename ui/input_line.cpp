@@ -165,6 +165,7 @@ void InputLine::ListHistory() {
         main_frame->Print(history[s]->c_str());
     }
     main_frame->Print("\n");
+    main_frame->output_view->RefreshText();
 }
 
 void InputLine::StashHistory() {
