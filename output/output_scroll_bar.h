@@ -1,4 +1,5 @@
-// The output view's vertical scroll bar; it hands the keyboard focus back to the input line.
+// The output view's vertical scroll bar; it hands the keyboard focus back to the input line, and
+// any press on it leaves follow mode.
 #pragma once
 #include <wx/scrolbar.h>
 
@@ -6,6 +7,11 @@ class OutputScrollBar : public wxScrollBar {
 public:
     OutputScrollBar() = default;
     ~OutputScrollBar() override = default;
+
+    // Makes every press on the bar reach OnPress; called once, after the bar is created.
+    void WatchPresses();
+    // A mouse button went down on the bar: the view leaves follow mode.
+    void OnPress();
 
 private:
     void OnSetFocus(wxFocusEvent& event);

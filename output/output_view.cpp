@@ -36,6 +36,7 @@ OutputView::OutputView(wxWindow* parent, wxWindowID id) {
     output_text.Create(this, id, wxPoint(0, 0), kInitialSize, 0, "panel");
     scroll_bar.Create(this, id, wxPoint(0, 0), wxDefaultSize, wxSB_VERTICAL, wxDefaultValidator,
                       "scrollBar");
+    scroll_bar.WatchPresses();
     follow = 1;
     position = 0;
     ResetAnsiState();

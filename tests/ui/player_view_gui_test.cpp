@@ -40,6 +40,12 @@ protected:
     wxUIActionSimulator sim;
 };
 
+std::string Lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
 TEST_F(PlayerViewTest, HistoryListingIsOnScreenWithoutFurtherInput) {
     sim.Text("//history");
     sim.Char(WXK_RETURN);
@@ -53,6 +59,42 @@ TEST_F(PlayerViewTest, HistoryListingIsOnScreenWithoutFurtherInput) {
     EXPECT_TRUE(WaitFor("the listing on screen", [this] {
         return InkedRowsOnScreen(Text()) == InkedRowsInText(Text());
     }, 1000)) << InkedRowsOnScreen(Text());
+}
+
+TEST_F(PlayerViewTest, PressOnTheScrollBarLeavesFollowModeEvenWhenNothingMoves) {
+    const struct {
+        const char* name;
+        int lines;
+    } cases[] = {{"thumb at the end of a long text", 300}, {"thumb filling the bar", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->output_view->ClearScrollback();
+        frame->output_view->FollowEnd();
+        Receive(Lines(c.lines));
+        ASSERT_TRUE(FrameOnScreenIs("ffffff"));
+        OutputScrollBar& bar = frame->output_view->scroll_bar;
+        const int thumb = bar.GetThumbPosition();
+        const int bottom = Text().bottom_row;
+
+        // Near the bar's lower end, where the thumb stands: the toolkit moves nothing.
+        const wxRect on_screen = bar.GetScreenRect();
+        sim.MouseMove(on_screen.x + on_screen.width / 2, on_screen.GetBottom() - 8);
+        sim.MouseClick();
+        EXPECT_TRUE(FrameOnScreenIs("ff0000")) << FrameCorner();
+        EXPECT_EQ(bar.GetThumbPosition(), thumb);
+        EXPECT_EQ(Text().bottom_row, bottom);
+        EXPECT_EQ(wxWindow::FindFocus(), frame->input_line);
+
+        // Incoming text no longer moves what the player reads: the rows above the bottom one,
+        // which was the row being filled and now takes the first new line, stay as they were.
+        const std::string shown = InkedRowsOnScreen(Text());
+        Receive(Lines(5));
+        RunToolkitFor(100);
+        EXPECT_EQ(Text().bottom_row, bottom);
+        EXPECT_EQ(InkedRowsOnScreen(Text()).substr(1), shown.substr(1));
+        EXPECT_EQ(FrameCorner(), "ff0000");
+        PointAtInputLine();
+    }
 }
 
 }  // namespace
