@@ -43,6 +43,24 @@ constexpr int kCtrlV = 22;
 constexpr int kCtrlZ = 26;
 constexpr int kCtrlBackslash = 28;
 
+// With NumLock off the toolkit reports the keypad's arrow and page keys in the character event
+// with the main keys' codes; only their key-down codes tell them apart. The keypad keys have no
+// binding of their own.
+bool CameFromKeypad(int char_code, int key_down_code) {
+    switch (char_code) {
+        case WXK_UP:
+            return key_down_code == WXK_NUMPAD_UP;
+        case WXK_DOWN:
+            return key_down_code == WXK_NUMPAD_DOWN;
+        case WXK_PAGEUP:
+            return key_down_code == WXK_NUMPAD_PAGEUP;
+        case WXK_PAGEDOWN:
+            return key_down_code == WXK_NUMPAD_PAGEDOWN;
+        default:
+            return false;
+    }
+}
+
 const wxColour& TypedTextColour() {
     static const wxColour white("#ffffff");
     return white;
@@ -301,7 +319,8 @@ void InputLine::OnKeyDown(wxKeyEvent& event) {
 }
 
 void InputLine::OnChar(wxKeyEvent& event) {
-    const int code = event.GetKeyCode();
+    int code = event.GetKeyCode();
+    if (CameFromKeypad(code, last_key_code)) code = last_key_code;
     const bool ctrl = event.ControlDown();
 
     switch (code) {

@@ -676,6 +676,35 @@ TEST_F(InputLineFrameTest, ScrollKeysFreezeAndOtherKeysUnfreeze) {
     }
 }
 
+// With NumLock off the toolkit's character event carries the main keys' codes for the keypad's
+// arrows and page keys; the key-down before it has the keypad's own code.
+TEST_F(InputLineFrameTest, KeypadKeysAsTheToolkitDeliversThemUnfreezeAndGoToTheField) {
+    const struct {
+        int key_down, character;
+    } cases[] = {{WXK_NUMPAD_UP, WXK_UP},
+                 {WXK_NUMPAD_DOWN, WXK_DOWN},
+                 {WXK_NUMPAD_PAGEUP, WXK_PAGEUP},
+                 {WXK_NUMPAD_PAGEDOWN, WXK_PAGEDOWN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key_down);
+        frame->output_view->StopFollowing();
+        EXPECT_TRUE(KeyDown(Line(), c.key_down));
+        EXPECT_TRUE(Char(Line(), c.character));
+        KeyUp(Line(), c.key_down);
+        EXPECT_EQ(Follow(), 1);
+        EXPECT_EQ(Field(Line()), "") << "nothing recalled";
+        EXPECT_EQ(Line()->history_pos, 1);
+    }
+    // The main keys' own key-down leaves them their bindings.
+    frame->output_view->FollowEnd();
+    KeyDown(Line(), WXK_PAGEUP);
+    EXPECT_FALSE(Char(Line(), WXK_PAGEUP));
+    EXPECT_EQ(Follow(), 0);
+    KeyDown(Line(), WXK_UP);
+    EXPECT_FALSE(Char(Line(), WXK_UP));
+    EXPECT_EQ(Field(Line()), "connect");
+}
+
 TEST_F(InputLineFrameTest, EscapeUnfreezesOrClears) {
     Type(Line(), "keep me");
     frame->output_view->StopFollowing();

@@ -97,4 +97,27 @@ TEST_F(PlayerViewTest, PressOnTheScrollBarLeavesFollowModeEvenWhenNothingMoves) 
     }
 }
 
+TEST_F(PlayerViewTest, KeypadArrowsAndPageKeysUnfreezeAndGoToTheField) {
+    Receive(Lines(100));
+    const int keypad_keys[] = {WXK_NUMPAD_UP, WXK_NUMPAD_DOWN, WXK_NUMPAD_PAGEUP,
+                               WXK_NUMPAD_PAGEDOWN};
+    for (int key : keypad_keys) {
+        SCOPED_TRACE(key);
+        sim.Char(WXK_PAGEUP);  // the main keyboard's page key freezes the output
+        ASSERT_TRUE(FrameOnScreenIs("ff0000"));
+        sim.Char(key);
+        EXPECT_TRUE(FrameOnScreenIs("ffffff")) << FrameCorner();
+        EXPECT_EQ(frame->input_line->GetValue(), "") << "nothing recalled";
+        EXPECT_EQ(frame->input_line->history_pos, 1);
+    }
+    // The main keyboard's Up still steps into the history.
+    sim.Char(WXK_UP);
+    EXPECT_TRUE(WaitFor("the recalled command", [this] {
+        return frame->input_line->GetValue() == "connect";
+    }));
+}
+
+// The server says a last line and resets the connection while the player's next line waits to
+// be sent. The failed send ends nothing: the last line is shown, and the end of the stream that
+// the next receive finds closes the connection.
 }  // namespace
