@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/support/loopback_server.h"
 #include "tests/support/on_screen.h"
 #include "tests/ui/main_frame_fixture.h"
 #include "ui/input_line.h"
@@ -120,4 +121,48 @@ TEST_F(PlayerViewTest, KeypadArrowsAndPageKeysUnfreezeAndGoToTheField) {
 // The server says a last line and resets the connection while the player's next line waits to
 // be sent. The failed send ends nothing: the last line is shown, and the end of the stream that
 // the next receive finds closes the connection.
+TEST_F(PlayerViewTest, LastLineBeforeAResetIsShownBeforeTheConnectionCloses) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.listening());
+    const char* const saved_host = server_host;
+    const int saved_port = server_port;
+    server_host = "127.0.0.1";
+    server_port = server.port();
+    network_started = 0;
+    auto running = [] { RunToolkitFor(5); };
+    frame->timer.Start(20);  // the program's own tick from here on
+    ASSERT_TRUE(server.Accept(5000, running));
+    ASSERT_TRUE(server.WaitForReceived("0.978a\n", 5000, running));
+    sim.Text("look");
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(server.WaitForReceived("look\n", 5000, running));
+
+    frame->timer.Stop();
+    ASSERT_TRUE(server.Send("A cold wind blows.\n"));
+    server.ResetClient();
+    sim.Text("north");
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor("the typed line queued", [] {
+        return std::string(send_queue.bytes, send_queue.length) == "north\n";
+    }));
+    frame->timer.Start(20);
+    ASSERT_TRUE(WaitFor("the disconnect", [] { return server_socket == -1; }));
+    frame->timer.Stop();
+    server_host = saved_host;
+    server_port = saved_port;
+
+    const std::string shown = ShownText(frame);
+    const size_t last_line = shown.find("A cold wind blows.\n");
+    ASSERT_NE(last_line, std::string::npos) << shown;
+    EXPECT_EQ(shown.substr(last_line),
+              "A cold wind blows.\n\n\nConnection closed by foreign host.\n\n"
+              "To open another session, type 'connect'.\n"
+              "To exit this program, type 'exit' or 'quit'.\n\n");
+    EXPECT_TRUE(WaitFor("the same rows on screen", [this] {
+        return InkedRowsOnScreen(Text()) == InkedRowsInText(Text());
+    }, 1000)) << InkedRowsOnScreen(Text()) << " on screen, " << InkedRowsInText(Text());
+    EXPECT_EQ(std::string(send_queue.bytes, send_queue.length), "north\n")
+        << "the unsent line waits for the next connection";
+}
+
 }  // namespace
