@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "automap/automap_window.h"
+#include "tests/support/on_screen.h"
 #include "tests/ui/main_frame_fixture.h"
 #include "ui/input_line.h"
 
@@ -772,15 +773,7 @@ TEST_F(InputLineFrameTest, FunctionKeysSendAliasesWithOneModifierPrefix) {
 // Real keystrokes through the display, where the toolkit's own key handling takes part.
 TEST_F(InputLineFrameTest, TypedLineReachesTheDispatcherSmoke) {
     FakeConnection();
-    frame->Show();
-    Line()->SetFocus();
-    for (int i = 0; i < 200 && wxWindow::FindFocus() != Line(); ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    if (wxWindow::FindFocus() != Line()) {
-        GTEST_SKIP() << "the input line does not get the focus on this display";
-    }
+    ASSERT_TRUE(ShowWithInputFocus(frame));
     wxUIActionSimulator sim;
     sim.Text("look");
     sim.Char(WXK_RETURN);

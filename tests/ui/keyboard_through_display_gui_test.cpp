@@ -9,7 +9,6 @@
 #include <wx/dataobj.h>
 #include <wx/eventfilter.h>
 #include <wx/menu.h>
-#include <wx/uiaction.h>
 
 #include <functional>
 #include <memory>
@@ -17,8 +16,7 @@
 #include <vector>
 
 #include "automap/automap_window.h"
-#include "tests/support/on_screen.h"
-#include "tests/ui/main_frame_fixture.h"
+#include "tests/ui/on_screen_frame_fixture.h"
 #include "ui/button_panel.h"
 #include "ui/input_line.h"
 
@@ -65,13 +63,12 @@ void PutOnClipboard(const std::string& text) {
     wxTheClipboard->Close();
 }
 
-class KeyboardTest : public MainFrameTest {
+class KeyboardTest : public OnScreenFrameTest {
 protected:
     void SetUp() override {
-        MainFrameTest::SetUp();
+        OnScreenFrameTest::SetUp();
         if (HasFatalFailure()) return;
         delivered = std::make_unique<DeliveredEvents>(frame->input_line);
-        ASSERT_TRUE(ShowWithInputFocus(frame));
     }
 
     InputLine* Line() { return frame->input_line; }
@@ -79,7 +76,7 @@ protected:
 
     void TearDown() override {
         delivered.reset();
-        MainFrameTest::TearDown();
+        OnScreenFrameTest::TearDown();
     }
 
     void SetField(const std::string& text) {
@@ -134,14 +131,6 @@ protected:
         RelayoutOnScreen();
     }
 
-    std::string FrameCorner() { return PixelAt(ScreenImage(frame->output_view), 0, 0); }
-
-    bool FrameCornerIs(const char* colour) {
-        return WaitFor(
-            colour, [&] { return FrameCorner() == colour; }, 2000);
-    }
-
-    wxUIActionSimulator sim;
     std::unique_ptr<DeliveredEvents> delivered;
 };
 
@@ -261,11 +250,11 @@ TEST_F(KeyboardTest, FreezeClearPasteBreakAndSubmitKeys) {
         } else {
             frame->FollowEnd();
         }
-        ASSERT_TRUE(FrameCornerIs(c.frozen_before ? "ff0000" : "ffffff"));
+        ASSERT_TRUE(FrameOnScreenIs(c.frozen_before ? "ff0000" : "ffffff"));
         net_buffers_clear();
         SetField(c.field_before);
         ASSERT_TRUE(Press(c.key, c.modifiers));
-        EXPECT_TRUE(FrameCornerIs(c.corner)) << FrameCorner();
+        EXPECT_TRUE(FrameOnScreenIs(c.corner)) << FrameCorner();
         // A paste reaches the field once the clipboard has answered.
         WaitFor(
             "the field's text", [&] { return Field() == c.field; }, 2000);

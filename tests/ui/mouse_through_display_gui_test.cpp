@@ -3,15 +3,13 @@
 // messages go through the X server, so the toolkit's own translation into events takes part, and
 // what is checked is the screen, the clipboard, or what the program queued for the server.
 #include <gtest/gtest.h>
-#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <string>
 
 #include "output/output_text.h"
 #include "output/output_view.h"
-#include "tests/support/on_screen.h"
-#include "tests/ui/main_frame_fixture.h"
+#include "tests/ui/on_screen_frame_fixture.h"
 #include "ui/button_panel.h"
 #include "ui/input_line.h"
 #include "ui/logoff_warning_dialog.h"
@@ -69,40 +67,10 @@ std::string Irregular(int count) {
     return text;
 }
 
-class MouseThroughDisplayTest : public MainFrameTest {
+class MouseThroughDisplayTest : public OnScreenFrameTest {
 protected:
-    void SetUp() override {
-        MainFrameTest::SetUp();
-        ASSERT_TRUE(ShowWithInputFocus(frame));
-    }
-
-    void TearDown() override {
-        // A failed step must not leave a button held for the next test.
-        sim.MouseUp();
-        MainFrameTest::TearDown();
-    }
-
     OutputView& View() { return *frame->output_view; }
-    OutputText& Text() { return frame->output_view->output_text; }
     OutputScrollBar& Bar() { return frame->output_view->scroll_bar; }
-
-    // Server text through the decoder, as a tick hands it over.
-    void Receive(const std::string& text) {
-        frame->ProcessServerData(text.data(), static_cast<int>(text.size()));
-    }
-
-    // The output frame's top-left pixel: white while following, red while scrolled back.
-    std::string FrameCorner() { return PixelAt(ScreenImage(frame->output_view), 0, 0); }
-
-    bool FrameOnScreenIs(const char* colour) {
-        return WaitFor(colour, [&] { return FrameCorner() == colour; }, 2000);
-    }
-
-    bool RowsOnScreenMatchTheText() {
-        return WaitFor("the text's rows on screen", [this] {
-            return InkedRowsOnScreen(Text()) == InkedRowsInText(Text());
-        }, 2000);
-    }
 
     // The screen point in the middle of the character at (row, col) of the output text.
     wxPoint ScreenPointOf(int row, int col) {
@@ -145,11 +113,6 @@ protected:
             << frame->input_line->GetValue();
     }
 
-    void PointAtInputLine() {
-        sim.MouseMove(frame->input_line->GetScreenRect().GetPosition() + wxPoint(5, 5));
-        RunToolkitFor(20);
-    }
-
     void ClickOn(wxWindow* window) {
         sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
         RunToolkitFor(20);
@@ -157,7 +120,6 @@ protected:
         RunToolkitFor(50);
     }
 
-    wxUIActionSimulator sim;
 };
 
 // Press, drag and release through the display select, copy with the server's line ends, and

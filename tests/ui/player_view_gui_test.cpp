@@ -2,44 +2,15 @@
 // toolkit's own delivery of events takes part, and what is checked is what the display shows or
 // what reaches the server.
 #include <gtest/gtest.h>
-#include <wx/uiaction.h>
 
 #include <string>
 
 #include "tests/support/loopback_server.h"
-#include "tests/support/on_screen.h"
-#include "tests/ui/main_frame_fixture.h"
-#include "ui/input_line.h"
+#include "tests/ui/on_screen_frame_fixture.h"
 
 namespace {
 
-class PlayerViewTest : public MainFrameTest {
-protected:
-    void SetUp() override {
-        MainFrameTest::SetUp();
-        ASSERT_TRUE(ShowWithInputFocus(frame));
-    }
-
-    OutputText& Text() { return frame->output_view->output_text; }
-
-    // Server text through the decoder, as a tick hands it over.
-    void Receive(const std::string& text) {
-        frame->ProcessServerData(text.data(), static_cast<int>(text.size()));
-    }
-
-    // The output frame's top-left pixel: white while following, red while scrolled back.
-    std::string FrameCorner() { return PixelAt(ScreenImage(frame->output_view), 0, 0); }
-
-    bool FrameOnScreenIs(const char* colour) {
-        return WaitFor(colour, [&] { return FrameCorner() == colour; }, 2000);
-    }
-
-    void PointAtInputLine() {
-        sim.MouseMove(frame->input_line->GetScreenRect().GetPosition() + wxPoint(5, 5));
-    }
-
-    wxUIActionSimulator sim;
-};
+using PlayerViewTest = OnScreenFrameTest;
 
 std::string Lines(int count) {
     std::string text;
@@ -158,9 +129,8 @@ TEST_F(PlayerViewTest, LastLineBeforeAResetIsShownBeforeTheConnectionCloses) {
               "A cold wind blows.\n\n\nConnection closed by foreign host.\n\n"
               "To open another session, type 'connect'.\n"
               "To exit this program, type 'exit' or 'quit'.\n\n");
-    EXPECT_TRUE(WaitFor("the same rows on screen", [this] {
-        return InkedRowsOnScreen(Text()) == InkedRowsInText(Text());
-    }, 1000)) << InkedRowsOnScreen(Text()) << " on screen, " << InkedRowsInText(Text());
+    EXPECT_TRUE(RowsOnScreenMatchTheText())
+        << InkedRowsOnScreen(Text()) << " on screen, " << InkedRowsInText(Text());
     EXPECT_EQ(std::string(send_queue.bytes, send_queue.length), "north\n")
         << "the unsent line waits for the next connection";
 }
