@@ -18,16 +18,17 @@ wxBEGIN_EVENT_TABLE(AutomapWindow, wxWindow)
     EVT_SET_FOCUS(AutomapWindow::OnSetFocus)
     EVT_ERASE_BACKGROUND(AutomapWindow::OnEraseBackground)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    namespace {
-    constexpr uint32_t kBackground = 0x000000;
+namespace {
 
-    bool player_logged_in() { return main_frame != nullptr && main_frame->logged_in != 0; }
+constexpr uint32_t kBackground = 0x000000;
 
-    int clamp_cell_size(int c) {
-        return std::clamp(c, AutomapWindow::kMinCellSize, AutomapWindow::kMaxCellSize);
-    }
+bool player_logged_in() { return main_frame != nullptr && main_frame->logged_in != 0; }
+
+int clamp_cell_size(int c) {
+    return std::clamp(c, AutomapWindow::kMinCellSize, AutomapWindow::kMaxCellSize);
+}
 
 }  // namespace
 

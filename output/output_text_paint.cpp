@@ -20,6 +20,7 @@ const wxColour& selection_colour() {
 
 }  // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(OutputText, wxWindow)
     EVT_PAINT(OutputText::OnPaint)
     EVT_SET_FOCUS(OutputText::OnSetFocus)
@@ -38,6 +39,7 @@ wxBEGIN_EVENT_TABLE(OutputText, wxWindow)
     EVT_MOUSEWHEEL(OutputText::OnMouse)
     EVT_ERASE_BACKGROUND(OutputText::OnEraseBackground)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 void OutputText::OnPaint(wxPaintEvent&) {
     wxBufferedPaintDC dc(this);

@@ -16,6 +16,7 @@ constexpr int kFrameMargin = 2;
 
 }  // namespace
 
+// clang-format off
 wxBEGIN_EVENT_TABLE(OutputView, wxWindow)
     EVT_PAINT(OutputView::OnPaint)
     EVT_SET_FOCUS(OutputView::OnSetFocus)
@@ -29,6 +30,7 @@ wxBEGIN_EVENT_TABLE(OutputView, wxWindow)
     EVT_SCROLL_THUMBRELEASE(OutputView::OnScroll)
     EVT_SCROLL_CHANGED(OutputView::OnScroll)
 wxEND_EVENT_TABLE()
+// clang-format on
 
 OutputView::OutputView(wxWindow* parent, wxWindowID id) {
     wxWindow::Create(parent, id, wxPoint(0, 0), kInitialSize,

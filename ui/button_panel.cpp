@@ -40,9 +40,9 @@ wxBEGIN_EVENT_TABLE(ButtonPanel, wxWindow)
     EVT_SIZE(ButtonPanel::OnSize)
     EVT_SET_FOCUS(ButtonPanel::OnSetFocus)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    ButtonPanel::ButtonPanel(wxWindow* parent, wxWindowID id)
+ButtonPanel::ButtonPanel(wxWindow* parent, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "panel") {
     for (CommandButton& button : direction_buttons) button.Create(this);
     for (CommandButton& button : user_buttons) button.Create(this);

@@ -24,11 +24,9 @@ constexpr const char* kUnusedCaption = "UNUSED";
 wxBEGIN_EVENT_TABLE(CommandButton, TipButton)
     EVT_BUTTON(wxID_ANY, CommandButton::OnClick)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    CommandButton::CommandButton(wxWindow* parent) {
-    Create(parent);
-}
+CommandButton::CommandButton(wxWindow* parent) { Create(parent); }
 
 bool CommandButton::Create(wxWindow* parent) {
     if (!TipButton::Create(parent, wxID_ANY)) return false;

@@ -74,9 +74,9 @@ wxBEGIN_EVENT_TABLE(InputLine, wxTextCtrl)
     EVT_KEY_DOWN(InputLine::OnKeyDown)
     EVT_KEY_UP(InputLine::OnKeyUp)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    InputLine::InputLine(wxWindow* parent, wxWindowID id, const wxString& initial_text)
+InputLine::InputLine(wxWindow* parent, wxWindowID id, const wxString& initial_text)
     : wxTextCtrl(parent, id, initial_text, wxPoint(0, 0), wxDefaultSize, kInputStyle,
                  wxDefaultValidator, "text") {
     history[0] = std::make_unique<std::string>();

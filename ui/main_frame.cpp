@@ -157,9 +157,9 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_SET_FOCUS(MainFrame::OnSetFocus)
     EVT_CLOSE(MainFrame::OnClose)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size) {
+MainFrame::MainFrame(const wxString& title, const wxPoint& pos, const wxSize& size) {
     wxFrame::Create(nullptr, -1, title, pos, size, wxDEFAULT_FRAME_STYLE, "frame");
     timer.SetOwner(this, ID_TIMER);
     vitals_bar.Create(this, wxID_ANY);
