@@ -13,9 +13,7 @@
 #include <cstdio>
 #include <memory>
 
-#ifdef __WXGTK__
 #include <pango/pango.h>
-#endif
 
 #include "core/bounded_text.h"
 #include "core/client_id.h"
@@ -124,7 +122,6 @@ void clear_profiles() {
 }
 
 bool names_a_known_family(const wxString& description) {
-#ifdef __WXGTK__
     // The toolkit takes any text as a description and quietly replaces a family it does not
     // know (a description written on another system, or nonsense) by a proportional default.
     // Read the family as the font library itself parses the text, and ask the font list.
@@ -135,9 +132,6 @@ bool names_a_known_family(const wxString& description) {
                        wxFontEnumerator::IsValidFacename(wxString::FromUTF8(family));
     pango_font_description_free(parsed);
     return known;
-#else
-    return !description.empty();
-#endif
 }
 
 void apply_profile_font() {

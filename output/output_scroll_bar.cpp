@@ -2,9 +2,7 @@
 // press on it is a scroll-bar action even when the thumb does not move.
 #include "output/output_scroll_bar.h"
 
-#ifdef __WXGTK3__
 #include <gtk/gtk.h>
-#endif
 
 #include "output/output_view.h"
 #include "ui/main_frame.h"
@@ -28,7 +26,6 @@ void OutputScrollBar::OnPress() {
     }
 }
 
-#ifdef __WXGTK3__
 namespace {
 
 void BarPressed(GtkGestureMultiPress*, gint, gdouble, gdouble, gpointer bar) {
@@ -51,12 +48,3 @@ void OutputScrollBar::WatchPresses() {
     // The widget does not keep its gestures alive: tie this one to the widget's life.
     g_object_set_data_full(G_OBJECT(widget), "quarrow-press-gesture", gesture, g_object_unref);
 }
-#else
-// Elsewhere the bar's presses arrive as the toolkit's mouse events.
-void OutputScrollBar::WatchPresses() {
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
-        OnPress();
-        event.Skip();
-    });
-}
-#endif
