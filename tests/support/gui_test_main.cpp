@@ -1,11 +1,13 @@
 // Test program main for tests that need the toolkit: a plain application object, a temporary
-// HOME so no test touches the user's settings, and toolkit assertions turned into test failures.
+// HOME so no test touches the user's settings, and toolkit assertions (the toolkit's own and GTK's
+// criticals) turned into test failures.
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include "tests/support/gui_test_support.h"
+#include "tests/support/toolkit_messages.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
         return RUN_ALL_TESTS();  // listing needs no display
     }
     UseTemporaryHome();
+    WatchToolkitMessages();
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot initialise the toolkit (no display?)\n");

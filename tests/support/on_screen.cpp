@@ -17,9 +17,16 @@
 #include "ui/main_frame.h"
 
 // Last: the X headers define macros (None, Bool, Status) that clash with names above.
-#include <gdk/gdkx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace {
+
+Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+}  // namespace
 
 bool ShowWithInputFocus(MainFrame* frame) {
     frame->Show();
@@ -32,9 +39,8 @@ bool ShowWithInputFocus(MainFrame* frame) {
     wxUIActionSimulator pointer;
     pointer.MouseMove(line->GetScreenRect().GetPosition() + wxPoint(5, 5));
     line->SetFocus();
-    bool focused = WaitFor("the keyboard focus in the input line", [line] {
-        return wxWindow::FindFocus() == line;
-    });
+    bool focused = WaitFor("the keyboard focus in the input line",
+                           [line] { return wxWindow::FindFocus() == line; });
     // Paints queued by showing the frame reach the screen before a test looks at it.
     RunToolkitFor(100);
     return focused;
@@ -49,13 +55,34 @@ void RunToolkitFor(int ms) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
+wxSize ResizeClientLikeAWindowManager(wxWindow* top, int width, int height) {
+    Display* display = XDisplay();
+    const ::Window window =
+        gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(top->GetHandle())));
+    // The menu bar takes the difference between the window and its client area.
+    const wxSize extra = top->GetSize() - top->GetClientSize();
+    int outer_width = width + extra.x;
+    int outer_height = height + extra.y;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (XGetWMNormalHints(display, window, &hints, &supplied) && (hints.flags & PMinSize)) {
+        outer_width = std::max(outer_width, hints.min_width);
+        outer_height = std::max(outer_height, hints.min_height);
+    }
+    outer_width = std::max(outer_width, 1);
+    outer_height = std::max(outer_height, 1);
+    XResizeWindow(display, window, outer_width, outer_height);
+    XFlush(display);
+    return wxSize(outer_width, outer_height) - extra;
+}
+
 wxImage ScreenImage(wxWindow* window) {
     // Read from the display server itself: the toolkit's screen context can hand back an older
     // picture than the one on the display.
     const wxSize size = window->GetClientSize();
     const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
     wxImage image(std::max(size.x, 1), std::max(size.y, 1));
-    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    Display* display = XDisplay();
     XSync(display, False);  // every drawing request sent so far is on the screen
     XImage* shot = XGetImage(display, DefaultRootWindow(display), origin.x, origin.y,
                              image.GetWidth(), image.GetHeight(), AllPlanes, ZPixmap);
@@ -123,4 +150,3 @@ std::string InkedRowsInText(OutputText& text) {
     }
     return rows;
 }
-

@@ -19,6 +19,11 @@ bool ShowWithInputFocus(MainFrame* frame);
 // program's own timer ticks only when a test has started it.
 void RunToolkitFor(int ms);
 
+// Resizes a top-level window from outside, as a window manager does when the player drags its
+// edge: its client area is asked to become width by height, but the window never becomes smaller
+// than the minimum size it publishes to window managers. Returns the client size to expect.
+wxSize ResizeClientLikeAWindowManager(wxWindow* top, int width, int height);
+
 // The client area of the window as the display shows it now.
 wxImage ScreenImage(wxWindow* window);
 
