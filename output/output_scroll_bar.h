@@ -12,6 +12,9 @@ public:
     void WatchPresses();
     // A mouse button went down on the bar: the view leaves follow mode.
     void OnPress();
+    // The least height GTK draws the bar in (it reports an error for a shorter one). GTK measures
+    // only a shown bar, so this is read once, when the bar is created.
+    int LeastHeight();
 
 private:
     void OnSetFocus(wxFocusEvent& event);

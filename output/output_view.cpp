@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <wx/dcbuffer.h>
 #include "core/settings.h"
+#include "ui/child_placement.h"
 #include "ui/main_frame.h"
 
 namespace {
@@ -39,6 +40,7 @@ OutputView::OutputView(wxWindow* parent, wxWindowID id) {
     scroll_bar.Create(this, id, wxPoint(0, 0), wxDefaultSize, wxSB_VERTICAL, wxDefaultValidator,
                       "scrollBar");
     scroll_bar.WatchPresses();
+    scroll_bar_least_height = scroll_bar.LeastHeight();
     follow = 1;
     position = 0;
     ResetAnsiState();
@@ -73,10 +75,11 @@ void OutputView::LayoutChildren() {
     int h = 0;
     GetClientSize(&w, &h);
     int sbw = scroll_bar.GetSize().GetWidth();
-    // Negative sizes would mean "pick a size" to the toolkit; a window too small shows nothing.
-    scroll_bar.SetSize(w - sbw, 0, sbw, std::max(h, 0), wxSIZE_AUTO);
-    output_text.SetSize(kFrameMargin, kFrameMargin, std::max(w - sbw - 2 * kFrameMargin, 0),
-                        std::max(h - 2 * kFrameMargin, 0), wxSIZE_AUTO);
+    // A view too small for the frame's margins has no text area, and one shorter than a scroll
+    // bar can be has no scroll bar.
+    place_child(&scroll_bar, w - sbw, 0, sbw, h, true, wxSize(0, scroll_bar_least_height));
+    place_child(&output_text, kFrameMargin, kFrameMargin, w - sbw - 2 * kFrameMargin,
+                h - 2 * kFrameMargin);
     output_text.RelayoutAndRedraw();
     UpdateScrollBar();
 }

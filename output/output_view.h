@@ -74,6 +74,8 @@ public:
 
     int follow = 1;
     int position = 0;
+    // The least height GTK draws the scroll bar in; a shorter view shows no scroll bar.
+    int scroll_bar_least_height = 1;
 
     StyledRun* runs = nullptr;
     StyledRun** runs_tail = &runs;

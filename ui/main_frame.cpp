@@ -12,6 +12,7 @@
 #include "output/output_view.h"
 #include "ui/app_icon.h"
 #include "ui/button_panel.h"
+#include "ui/child_placement.h"
 #include "ui/disconnect_warning_dialog.h"
 #include "ui/frame_layout.h"
 #include "ui/input_line.h"
@@ -277,40 +278,32 @@ void MainFrame::LayoutChildren() {
     in.input_height = current_profile->input_height;
     in.map_width = automap->view_width;
 
-    button_panel->Show(in.button_display != 0);
     if (in.button_display) {
         button_panel->wide = automap_shown(in.logged_in, in.automap_display) ? 1 : 0;
         in.panel_width = button_panel->GetPanelWidth();
     }
     const FrameLayout layout = compute_frame_layout(in);
 
-    // Sizes are never -1 here, and a position of -1 is meant literally, not "keep the old one".
-    constexpr int flags = wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE;
-    auto place = [](wxWindow* window, const LayoutRect& r) {
-        window->SetSize(r.x, r.y, r.width, r.height, flags);
+    // A child whose place comes out with no width or height is hidden until the room returns.
+    auto place = [](wxWindow* window, const LayoutRect& r, bool wanted) {
+        return place_child(window, r.x, r.y, r.width, r.height, wanted);
     };
-
+    place(button_panel, layout.button_panel, layout.panel_shown);
+    place(automap, layout.automap, layout.map_shown);
     if (layout.map_shown) {
-        if (layout.panel_shown) {
-            place(button_panel, layout.button_panel);
-        }
-        place(automap, layout.automap);
         automap->Redraw();
-        automap->Show(true);
-    } else {
-        automap->Show(false);
-        if (layout.panel_shown) {
-            place(button_panel, layout.button_panel);
-        }
     }
 
-    place(input_line, layout.input_line);
-    vitals_bar.Show(layout.vitals_shown);
-    if (layout.vitals_shown) {
-        place(&vitals_bar, layout.vitals_bar);
+    // The keyboard belongs to the input line: when it comes back after a window too small for
+    // it, so does the focus, which GTK took from it when it was hidden.
+    const bool input_was_shown = input_line->IsShown();
+    if (place(input_line, layout.input_line, true) && !input_was_shown) {
+        FocusInputLine();
+    }
+    if (place(&vitals_bar, layout.vitals_bar, layout.vitals_shown)) {
         vitals_bar.Redraw();
     }
-    place(output_view, layout.output_view);
+    place(output_view, layout.output_view, true);
 
     output_view->LayoutChildren();
     // Every relayout shows the newest output line again.

@@ -99,7 +99,9 @@ TEST_F(MainFrameLayoutTest, PlacesChildrenForEachState) {
 }
 
 TEST_F(MainFrameLayoutTest, TinyClientAreaGivesEmptyNotDefaultSizes) {
-    // A size of -1 would let a child choose its own; the layout gives 0 instead.
+    // A size of -1 would let a child choose its own; the layout gives 0 instead, and a child
+    // with no room is hidden until the room returns.
+    const wxSize start = frame->GetClientSize();
     frame->SetClientSize(60, 50);
     frame->logged_in = 0;
     current_profile->button_display = 1;
@@ -109,6 +111,17 @@ TEST_F(MainFrameLayoutTest, TinyClientAreaGivesEmptyNotDefaultSizes) {
     EXPECT_EQ(frame->input_line->GetSize().GetWidth(), 0);
     EXPECT_EQ(frame->output_view->GetSize(), wxSize(0, 0));
     EXPECT_EQ(frame->button_panel->GetPosition().x, W() - 90);
+    EXPECT_FALSE(frame->input_line->IsShown());
+    EXPECT_FALSE(frame->output_view->IsShown());
+    EXPECT_FALSE(frame->vitals_bar.IsShown());
+    EXPECT_TRUE(frame->button_panel->IsShown());
+
+    frame->SetClientSize(start);
+    Relayout();
+    EXPECT_TRUE(frame->input_line->IsShown());
+    EXPECT_TRUE(frame->output_view->IsShown());
+    EXPECT_TRUE(frame->vitals_bar.IsShown());
+    EXPECT_EQ(frame->output_view->GetSize(), wxSize(W() - 90, H() - 48 - 29));
 }
 
 TEST_F(MainFrameLayoutTest, SizeEventRelaysOutOnlyWhenTheSizeChanged) {
