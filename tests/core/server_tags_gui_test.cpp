@@ -190,6 +190,7 @@ TEST_F(ServerTagsTest, HpStoresWhatItReadsAndRepaintsOnlyOnCompleteChange) {
         {"empty body", "", {0, 10, 30, 40, 50, 60}, false},
         {"words after sixth ignored", "1 2 3 4 5 6 7", {1, 2, 3, 4, 5, 6}, true},
         {"line feeds and tabs", "1\n2\t3 4  5\n6", {1, 2, 3, 4, 5, 6}, false},
+        {"only the movement maximum changes", "1 2 3 4 5 7", {1, 2, 3, 4, 5, 7}, true},
         {"non-numbers read as 0", "x 2 3 4 5 6", {0, 2, 3, 4, 5, 6}, true},
         {"out of range clamps",
          "99999999999 -99999999999 3 4 5 6",

@@ -235,6 +235,9 @@ TEST_F(KeyboardTest, FreezeClearPasteBreakAndSubmitKeys) {
         {"Ctrl-K clears", false, "abc", 'k', wxMOD_CONTROL, "ffffff", "", ""},
         {"Ctrl-V pastes once", false, "ab", 'v', wxMOD_CONTROL, "ffffff", "ab[clip]", ""},
         {"Ctrl-D breaks and unfreezes", true, "abc", 'd', wxMOD_CONTROL, "ffffff", "", "\x03\n"},
+        // While following nothing else repaints the text: the break's own fresh line must.
+        {"Ctrl-D breaks while following", false, "abc", 'd', wxMOD_CONTROL, "ffffff", "", "\x03\n"},
+        {"Ctrl-C breaks", false, "abc", 'c', wxMOD_CONTROL, "ffffff", "", "\x03\n"},
         {"Ctrl-backslash suspends", false, "abc", '\\', wxMOD_CONTROL, "ffffff", "", "\x1a\n"},
         {"keypad Enter submits and unfreezes", true, "look", WXK_NUMPAD_ENTER, 0, "ffffff", "",
          "look\n"},
@@ -261,6 +264,9 @@ TEST_F(KeyboardTest, FreezeClearPasteBreakAndSubmitKeys) {
         RunToolkitFor(50);
         EXPECT_EQ(Field(), c.field);
         EXPECT_EQ(Queued(), c.queued);
+        // What a key printed (a break's fresh line) is on screen without waiting for server text.
+        EXPECT_TRUE(RowsOnScreenMatchTheText())
+            << InkedRowsOnScreen(Text()) << " on screen, " << InkedRowsInText(Text());
     }
 }
 
