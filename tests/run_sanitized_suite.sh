@@ -12,7 +12,7 @@ jobs=$(nproc)
 # No -Werror here: the instrumentation makes gcc report maybe-uninitialized inside the standard
 # library's <regex>, which the normal build (with -Werror) does not see.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARROW_SANITIZE=ON \
-  -DQUARROW_BUILD_BENCH=OFF >/dev/null
+  -DQUARROW_BUILD_TESTS=ON -DQUARROW_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 
 # The desktop libraries keep caches until exit that the toolkit never frees: only those frames
@@ -27,4 +27,4 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 cd "$build"
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j "$jobs" --timeout 300
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 300
