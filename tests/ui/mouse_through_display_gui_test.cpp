@@ -449,9 +449,7 @@ TEST_F(MouseThroughDisplayTest, ResizeFromOutsideRelaysOutAndRewraps) {
     const wxSize client_before = frame->GetClientSize();
 
     const int narrower = 200;
-    XResizeWindow(XDisplay(), XWindowOf(frame), frame->GetSize().x - narrower,
-                  frame->GetSize().y);
-    XFlush(XDisplay());
+    ResizeClientLikeAWindowManager(frame, client_before.x - narrower, client_before.y);
     ASSERT_TRUE(WaitFor("the new size laid out", [&] {
         return frame->last_client_width == client_before.x - narrower;
     }));
