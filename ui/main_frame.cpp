@@ -294,10 +294,13 @@ void MainFrame::LayoutChildren() {
         automap->Redraw();
     }
 
-    // The keyboard belongs to the input line: when it comes back after a window too small for
-    // it, so does the focus, which GTK took from it when it was hidden.
+    // The keyboard belongs to the input line, shown or not. GTK takes the focus from a window
+    // it hides but lets a hidden one hold it when asked: while the window is too small for the
+    // field, what the player types (lines, history keys, shortcuts such as a smaller map that
+    // makes room again) still reaches it, and it shows that text when it returns.
     const bool input_was_shown = input_line->IsShown();
-    if (place(input_line, layout.input_line, true) && !input_was_shown) {
+    const bool input_shown = place(input_line, layout.input_line, true);
+    if (input_shown != input_was_shown) {
         FocusInputLine();
     }
     if (place(&vitals_bar, layout.vitals_bar, layout.vitals_shown)) {

@@ -276,4 +276,73 @@ TEST_F(WindowSizeTest, ResizeSweepLeavesEveryChildWhereTheLayoutPutsIt) {
     }
 }
 
+// A map wider than the window leaves the output view, the gauges and the input line no room, and
+// they are hidden; the keyboard still belongs to the input line. Typed text, Return, the history
+// keys and the shortcuts reach it, and one of those (a smaller map) brings it back.
+TEST_F(WindowSizeTest, KeysTypedWhileTheInputLineHasNoRoomReachIt) {
+    FakeConnection();
+    frame->automap->SetCellSize(41);
+    LogInWithMap();
+    ResizeClientTo(600, 900);
+    if (HasFatalFailure()) return;
+    ExpectEveryChildWhereTheLayoutPutsIt();
+    InputLine* line = frame->input_line;
+    auto line_on_screen = [&] { return OnScreen(Children()[1]); };
+    ASSERT_EQ(line_on_screen(), "hidden");
+    ASSERT_EQ(OnScreen(Children()[0]), "hidden") << "the output view";
+
+    // Without a window manager the keyboard follows the pointer: over the window, where the
+    // input line would be.
+    PointAtInputLine();
+    net_buffers_clear();
+    sim.Text("look");
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor(
+        "the typed line queued", [] { return Queued() == "look\n"; }, 2000))
+        << Queued();
+    sim.Char(WXK_UP);
+    EXPECT_TRUE(WaitFor(
+        "the history's newest line in the field", [&] { return line->GetValue() == "look"; }, 2000))
+        << line->GetValue();
+    sim.Char('k', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor(
+        "the field cleared", [&] { return line->GetValue().empty(); }, 2000))
+        << line->GetValue();
+    sim.Text("say hi");
+    EXPECT_TRUE(WaitFor("the text in the field", [&] { return line->GetValue() == "say hi"; }))
+        << line->GetValue();
+
+    // Ctrl-[ shrinks the map step by step until the left column is wide enough to read.
+    for (int press = 0; press < 12 && line->GetSize().x < 120; ++press) {
+        const int map_width = frame->automap->view_width;
+        sim.Char('[', wxMOD_CONTROL);
+        ASSERT_TRUE(WaitFor(
+            "a smaller map", [&] { return frame->automap->view_width < map_width; }, 2000));
+    }
+    ExpectEveryChildWhereTheLayoutPutsIt();
+    ASSERT_NE(line_on_screen(), "hidden");
+    EXPECT_EQ(wxWindow::FindFocus(), line);
+    EXPECT_EQ(line->GetValue(), "say hi") << "what was typed while it was hidden";
+    int ink = 0;
+    EXPECT_TRUE(WaitFor(
+        "the typed text on screen",
+        [&] {
+            const wxImage field = ScreenImage(line);
+            ink = 0;
+            for (int y = 0; y < field.GetHeight(); ++y) {
+                for (int x = 0; x < field.GetWidth(); ++x) ink += PixelAt(field, x, y) == "ffffff";
+            }
+            return ink > 20;
+        },
+        2000))
+        << ink << " white pixels in the field";
+
+    net_buffers_clear();
+    sim.Text(" there");
+    sim.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor(
+        "the line queued", [] { return Queued() == "say hi there\n"; }, 2000))
+        << Queued();
+}
+
 }  // namespace
