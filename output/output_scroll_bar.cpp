@@ -62,3 +62,20 @@ int OutputScrollBar::LeastHeight() {
     gtk_widget_set_size_request(widget, asked_width, asked_height);
     return least;
 }
+
+void OutputScrollBar::PlaceThumb() {
+    // GTK lays the thumb out only when it allocates the bar, which a change of the values asks
+    // for. A change made while the window is being resized (a relayout from the frame's size
+    // event) is not followed by one: GTK ignores the request during an allocation, and the thumb
+    // keeps the length and place it had for the old values until something else moves the bar.
+    // Allocating the bar at its own place here lays the thumb out now; later allocations at the
+    // same place find nothing to do.
+    if (!IsShownOnScreen()) return;  // a bar shown again is allocated, thumb and all, when placed
+    GtkWidget* widget = static_cast<GtkWidget*>(GetHandle());
+    if (widget == nullptr) return;
+    const wxRect place = GetRect();
+    GtkRequisition measured;
+    gtk_widget_get_preferred_size(widget, &measured, nullptr);  // GTK measures before it allocates
+    GtkAllocation allocation = {place.x, place.y, place.width, place.height};
+    gtk_widget_size_allocate(widget, &allocation);
+}

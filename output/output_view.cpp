@@ -68,6 +68,8 @@ void OutputView::ApplyFont(wxFont*) {
     }
     ForceColour();
     RefreshAll();
+    // The new font wraps the text into other rows and fits another number of them in the view.
+    UpdateScrollBar();
 }
 
 void OutputView::LayoutChildren() {
@@ -112,6 +114,7 @@ void OutputView::UpdateScrollBar() {
     // With this mapping the thumb at the top stands for bottom row = visible rows; row 0 is
     // reached only by the line and page operations. The toolkit clamps a negative position.
     scroll_bar.SetScrollbar(bottom - visible, visible, current, visible, true);
+    scroll_bar.PlaceThumb();
 }
 
 void OutputView::FollowEnd() {

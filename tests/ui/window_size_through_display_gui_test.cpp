@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -343,6 +345,156 @@ TEST_F(WindowSizeTest, KeysTypedWhileTheInputLineHasNoRoomReachIt) {
     EXPECT_TRUE(WaitFor(
         "the line queued", [] { return Queued() == "say hi there\n"; }, 2000))
         << Queued();
+}
+
+// The output view's scroll bar after a relayout, as GTK lays out its thumb and as the screen shows
+// it.
+class ScrollThumbTest : public WindowSizeTest {
+protected:
+    struct Span {
+        int start = 0;
+        int end = 0;
+        bool operator==(const Span& o) const { return start == o.start && end == o.end; }
+    };
+
+    static std::string Describe(const Span& s) {
+        return std::to_string(s.start) + ".." + std::to_string(s.end);
+    }
+
+    GtkRange* Bar() { return GTK_RANGE(frame->output_view->scroll_bar.GetHandle()); }
+
+    // Where GTK has laid out the thumb, within the bar.
+    Span ThumbLaidOut() {
+        Span s;
+        gtk_range_get_slider_range(Bar(), &s.start, &s.end);
+        return s;
+    }
+
+    // Where the thumb belongs for the text: it covers the visible rows' share of the track, and
+    // its top divides the rest of the track as the rows above the page divide the rows that can
+    // be above it (the position the view gives the bar is the bottom row less the visible rows).
+    Span ThumbForTheText() {
+        int bottom = 0;
+        int current = 0;
+        int visible = 0;
+        frame->output_view->output_text.GetScrollInfo(&bottom, &current, &visible);
+        GdkRectangle track;
+        gtk_range_get_range_rect(Bar(), &track);
+        const int length = track.height * visible / current;
+        const int above = std::min(std::max(bottom - visible, 0), current - visible);
+        const int top = track.y + (track.height - length) * above / (current - visible);
+        return {top, top + length};
+    }
+
+    // The thumb on the screen: the run of dark pixels down the middle of the light track.
+    Span ThumbOnScreen() {
+        const wxImage bar = ScreenImage(&frame->output_view->scroll_bar);
+        const int x = bar.GetWidth() / 2;
+        Span s{-1, -1};
+        for (int y = 0; y < bar.GetHeight(); ++y) {
+            const int grey = (bar.GetRed(x, y) + bar.GetGreen(x, y) + bar.GetBlue(x, y)) / 3;
+            if (grey < 0xa8) {
+                if (s.start < 0) s.start = y;
+                s.end = y + 1;
+            }
+        }
+        return s;
+    }
+
+    // GTK's thumb stands for the text, and the screen shows it there (within its margins).
+    void ExpectThumbForTheText() {
+        const Span wanted = ThumbForTheText();
+        EXPECT_TRUE(WaitFor(
+            "the thumb laid out for the text", [&] { return ThumbLaidOut() == wanted; }, 2000))
+            << Describe(ThumbLaidOut()) << " laid out, " << Describe(wanted) << " wanted";
+        Span shown;
+        EXPECT_TRUE(WaitFor(
+            "the thumb on screen where it is laid out",
+            [&] {
+                shown = ThumbOnScreen();
+                return shown.start >= wanted.start && shown.end <= wanted.end &&
+                       shown.end - shown.start >= (wanted.end - wanted.start) - 8;
+            },
+            2000))
+            << Describe(shown) << " on screen, " << Describe(wanted) << " laid out";
+    }
+
+    void Press(int key, int modifiers) {
+        PointAtInputLine();
+        sim.Char(key, modifiers);
+    }
+};
+
+TEST_F(ScrollThumbTest, ThumbStandsForTheTextAfterEveryRelayout) {
+    const wxSize start = frame->GetClientSize();
+    auto resize_small_and_back = [&] {
+        ResizeClientTo(start.x, 120);
+        ASSERT_FALSE(frame->output_view->scroll_bar.IsShown()) << "too low for the bar";
+        ResizeClientTo(start.x, start.y);
+    };
+    const int font = shared_font_size;
+    const int input = current_profile->input_height;
+    const struct {
+        const char* name;
+        int button_display;
+        bool scroll_back_first;
+        std::function<void()> change, undo;
+        std::function<bool()> changed;  // when the change has been laid out
+    } cases[] = {
+        {"button bar on, resized small and back", 1, false, resize_small_and_back, [] {},
+         [] { return true; }},
+        {"button bar off, resized small and back", 0, false, resize_small_and_back, [] {},
+         [] { return true; }},
+        // The relayout returns the view to the newest line.
+        {"scrolled back, resized small and back", 0, true, resize_small_and_back, [] {},
+         [] { return true; }},
+        {"font one size bigger, and back", 0, false, [&] { Press('=', wxMOD_CONTROL); },
+         [&] { Press('-', wxMOD_CONTROL); }, [&] { return shared_font_size == font + 1; }},
+        {"input line one step higher, and back", 0, false,
+         [&] { Press(']', wxMOD_CONTROL | wxMOD_SHIFT); },
+         [&] { Press('[', wxMOD_CONTROL | wxMOD_SHIFT); },
+         [&] { return current_profile->input_height == input + 12; }},
+        {"gauges off, and on", 0, false, [&] { Press('p', wxMOD_CONTROL); },
+         [&] { Press('p', wxMOD_CONTROL); }, [] { return current_profile->hp_display == 0; }},
+    };
+    for (int i = 0; i < 150; ++i) {
+        frame->Print(
+            ("line " + std::to_string(i) + " of text that fills the view twice\n").c_str());
+    }
+    frame->output_view->RefreshText();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        current_profile->button_display = c.button_display;
+        frame->LayoutChildren();
+        ExpectThumbForTheText();
+        RunToolkitFor(50);
+        const Span before = ThumbOnScreen();
+        ASSERT_GT(before.end - before.start, 40) << "a thumb longer than its least length";
+
+        if (c.scroll_back_first) {
+            frame->StopFollowing();
+            frame->PageUp();
+            ExpectThumbForTheText();
+            ASSERT_FALSE(ThumbOnScreen() == before) << "the thumb moved up";
+        }
+        c.change();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(WaitFor("the change laid out", c.changed, 2000));
+        if (frame->output_view->scroll_bar.IsShown()) ExpectThumbForTheText();
+        c.undo();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(WaitFor(
+            "the change undone",
+            [&] {
+                return frame->GetClientSize() == start && shared_font_size == font &&
+                       current_profile->input_height == input && current_profile->hp_display == 1;
+            },
+            2000));
+        ExpectThumbForTheText();
+        EXPECT_TRUE(WaitFor(
+            "the thumb on screen as before", [&] { return ThumbOnScreen() == before; }, 2000))
+            << Describe(ThumbOnScreen()) << " on screen, " << Describe(before) << " before";
+    }
 }
 
 }  // namespace
