@@ -49,20 +49,6 @@ void OutputScrollBar::WatchPresses() {
     g_object_set_data_full(G_OBJECT(widget), "quarrow-press-gesture", gesture, g_object_unref);
 }
 
-int OutputScrollBar::LeastHeight() {
-    GtkWidget* widget = static_cast<GtkWidget*>(GetHandle());
-    if (widget == nullptr) return 0;
-    // The toolkit asks GTK for the size it placed the bar at; set that request aside.
-    int asked_width = -1;
-    int asked_height = -1;
-    gtk_widget_get_size_request(widget, &asked_width, &asked_height);
-    gtk_widget_set_size_request(widget, -1, -1);
-    int least = 0;
-    gtk_widget_get_preferred_height(widget, &least, nullptr);
-    gtk_widget_set_size_request(widget, asked_width, asked_height);
-    return least;
-}
-
 void OutputScrollBar::PlaceThumb() {
     // GTK lays the thumb out only when it allocates the bar, which a change of the values asks
     // for. A change made while the window is being resized (a relayout from the frame's size

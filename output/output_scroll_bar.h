@@ -12,9 +12,6 @@ public:
     void WatchPresses();
     // A mouse button went down on the bar: the view leaves follow mode.
     void OnPress();
-    // The least height GTK draws the bar in (it reports an error for a shorter one). GTK measures
-    // only a shown bar, so this is read once, when the bar is created.
-    int LeastHeight();
     // Lays the thumb out at once for the values the bar holds now, wherever the bar stands.
     void PlaceThumb();
 

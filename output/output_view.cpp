@@ -40,7 +40,9 @@ OutputView::OutputView(wxWindow* parent, wxWindowID id) {
     scroll_bar.Create(this, id, wxPoint(0, 0), wxDefaultSize, wxSB_VERTICAL, wxDefaultValidator,
                       "scrollBar");
     scroll_bar.WatchPresses();
-    scroll_bar_least_height = scroll_bar.LeastHeight();
+    // GTK reports an error for a bar shorter than this; it gives a hidden bar no size, so the
+    // least height is read now, while the new bar counts as shown.
+    scroll_bar_least_height = least_height(&scroll_bar);
     follow = 1;
     position = 0;
     ResetAnsiState();

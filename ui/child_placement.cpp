@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+// Last: the GTK headers pull in names that clash with the toolkit's.
+#include <gtk/gtk.h>
+
 bool place_child(wxWindow* window, int x, int y, int width, int height, bool wanted,
                  const wxSize& least) {
     if (!wanted) {
@@ -25,4 +28,18 @@ bool place_child(wxWindow* window, int x, int y, int width, int height, bool wan
     window->SetSize(x, y, std::max(width, 0), std::max(height, 0),
                     wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE);
     return has_room;
+}
+
+int least_height(wxWindow* window) {
+    GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
+    if (widget == nullptr) return 0;
+    // The toolkit asks GTK for the size it placed the window at; set that request aside.
+    int asked_width = -1;
+    int asked_height = -1;
+    gtk_widget_get_size_request(widget, &asked_width, &asked_height);
+    gtk_widget_set_size_request(widget, -1, -1);
+    int least = 0;
+    gtk_widget_get_preferred_height(widget, &least, nullptr);
+    gtk_widget_set_size_request(widget, asked_width, asked_height);
+    return least;
 }

@@ -12,3 +12,7 @@ class wxWindow;
 // its border and is at least `least`. Returns whether the window is shown.
 bool place_child(wxWindow* window, int x, int y, int width, int height, bool wanted = true,
                  const wxSize& least = wxSize(0, 0));
+
+// The least height GTK draws the window in, leaving aside the size the toolkit has asked of it.
+// GTK measures only a window it counts as shown, so this is read while the window is.
+int least_height(wxWindow* window);

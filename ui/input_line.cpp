@@ -11,7 +11,11 @@
 #include "core/profile.h"
 #include "core/settings.h"
 #include "output/output_view.h"
+#include "ui/child_placement.h"
 #include "ui/main_frame.h"
+
+// Last: the GTK headers pull in names that clash with the toolkit's.
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -83,6 +87,12 @@ InputLine::InputLine(wxWindow* parent, wxWindowID id, const wxString& initial_te
     history[1] = std::make_unique<std::string>();
     // Offline, Up then Enter reconnects.
     history[kNewestSlot] = std::make_unique<std::string>("connect");
+
+    // The field is a text view in a scrolled window whose vertical scroll bar comes and goes with
+    // the text. GTK reports an error for every keystroke when that bar is squeezed below the
+    // least height it draws one in, which the field's lowest heights do. Measured now, while the
+    // bar is allowed.
+    least_height_with_scroll_bar = least_height(this);
 }
 
 // The banks are unique_ptrs: both release their strings before the control goes.
@@ -246,6 +256,19 @@ void InputLine::ApplyStyle(const wxFont& font) {
 }
 
 void InputLine::ApplyFont(const wxFont& font) { ApplyStyle(font); }
+
+void InputLine::FitScrollBarTo(int height) {
+    // Without room the bar is left out but the text still scrolls (GTK's "external" policy): the
+    // view keeps the caret's row in sight, and the field keeps the size it is given instead of
+    // asking for the height of all its text.
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(GetHandle());
+    const GtkPolicyType wanted =
+        height >= least_height_with_scroll_bar ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL;
+    GtkPolicyType horizontal = GTK_POLICY_AUTOMATIC;
+    GtkPolicyType vertical = GTK_POLICY_AUTOMATIC;
+    gtk_scrolled_window_get_policy(scrolled, &horizontal, &vertical);
+    if (vertical != wanted) gtk_scrolled_window_set_policy(scrolled, horizontal, wanted);
+}
 
 void InputLine::OnKeyDown(wxKeyEvent& event) {
     const int was_held = key_held;

@@ -30,6 +30,9 @@ public:
     void ShowTypedText();
     void ApplyStyle(const wxFont& font);
     void ApplyFont(const wxFont& font);
+    // Shows the field's own vertical scroll bar only where a field this high leaves it room to be
+    // drawn in; a lower field scrolls to the caret without one.
+    void FitScrollBarTo(int height);
 
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
@@ -43,6 +46,8 @@ public:
     int key_held = 0;
     int last_key_ctrl = -1;
     int last_key_code = -1;
+    // The least height GTK gives the field with its vertical scroll bar, measured at creation.
+    int least_height_with_scroll_bar = 0;
 
 private:
     // The field's text as bytes.

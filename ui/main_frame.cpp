@@ -299,6 +299,7 @@ void MainFrame::LayoutChildren() {
     // field, what the player types (lines, history keys, shortcuts such as a smaller map that
     // makes room again) still reaches it, and it shows that text when it returns.
     const bool input_was_shown = input_line->IsShown();
+    input_line->FitScrollBarTo(layout.input_line.height);
     const bool input_shown = place(input_line, layout.input_line, true);
     if (input_shown != input_was_shown) {
         FocusInputLine();

@@ -16,9 +16,13 @@
 #include <vector>
 
 #include "automap/automap_window.h"
+#include "tests/support/toolkit_messages.h"
 #include "tests/ui/on_screen_frame_fixture.h"
 #include "ui/button_panel.h"
 #include "ui/input_line.h"
+
+// Last: the GTK headers pull in names that clash with the toolkit's.
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -440,6 +444,68 @@ TEST_F(KeyboardTest, TypingAfterAClickAnywhereGoesToTheField) {
             << "field: " << Field();
         EXPECT_EQ(wxWindow::FindFocus(), Line());
     }
+}
+
+// At its lowest heights the field has no room for its own scroll bar: a typed line that wraps is
+// taken without a toolkit error (the test support fails a test on one), the field keeps the caret's
+// row in sight, and the line is sent whole. Where the bar fits it still comes with the text.
+TEST_F(KeyboardTest, LowInputLineTakesAWrappingLineAndKeepsTheCaretInSight) {
+    // A narrow window, so that a short line wraps.
+    const wxSize client = ResizeClientLikeAWindowManager(frame, 400, 500);
+    ASSERT_TRUE(WaitFor("the narrow window laid out", [&] {
+        return frame->last_client_width == client.x && frame->last_client_height == client.y;
+    }));
+    PointAtInputLine();
+    FakeConnection();
+    GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(Line()->GetHandle());
+    GtkTextView* view = GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(scrolled)));
+    GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(scrolled);
+
+    // Whether the caret's row is within the part of the text the field shows, and below its
+    // first row.
+    auto caret_in_sight = [&] {
+        GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
+        GtkTextIter caret;
+        gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
+        GdkRectangle at;
+        gtk_text_view_get_iter_location(view, &caret, &at);
+        GdkRectangle shown;
+        gtk_text_view_get_visible_rect(view, &shown);
+        return at.y > 0 && at.y >= shown.y && at.y + at.height <= shown.y + shown.height;
+    };
+
+    std::string line;
+    for (int word = 0; line.size() < 90; ++word) line += "word" + std::to_string(word) + " ";
+    line += "end";
+    for (int steps = 1; steps <= 2; ++steps) {
+        // Ctrl-{ lowers the field by 12 pixels.
+        const int height = current_profile->input_height - 12;
+        ASSERT_TRUE(Press('[', wxMOD_CONTROL | wxMOD_SHIFT));
+        ASSERT_EQ(current_profile->input_height, height);
+        SCOPED_TRACE("input height " + std::to_string(height));
+        const size_t messages = ToolkitMessageCount();
+        net_buffers_clear();
+        sim.Text(line.c_str());
+        EXPECT_TRUE(WaitFor(
+            "the line typed", [&] { return Field() == line; }, 10000))
+            << Field();
+        EXPECT_TRUE(WaitFor("the caret's row in sight", caret_in_sight, 2000));
+        EXPECT_FALSE(gtk_widget_is_drawable(bar)) << "a scroll bar squeezed into the field";
+        ASSERT_TRUE(Press(WXK_RETURN));
+        EXPECT_EQ(Queued(), line + "\n");
+        EXPECT_EQ(ToolkitMessagesSince(messages), "") << "the toolkit's warnings";
+    }
+
+    // Two steps up, the bar fits again and shows once the text is taller than the field.
+    ASSERT_TRUE(Press(']', wxMOD_CONTROL | wxMOD_SHIFT));
+    ASSERT_TRUE(Press(']', wxMOD_CONTROL | wxMOD_SHIFT));
+    const size_t messages = ToolkitMessageCount();
+    PutOnClipboard(line + " " + line + " " + line);
+    ASSERT_TRUE(Press('v', wxMOD_CONTROL));
+    EXPECT_TRUE(WaitFor(
+        "the scroll bar beside the pasted text",
+        [&] { return gtk_widget_is_drawable(bar) && caret_in_sight(); }, 2000));
+    EXPECT_EQ(ToolkitMessagesSince(messages), "") << "the toolkit's warnings";
 }
 
 }  // namespace
