@@ -22,12 +22,19 @@ const char* Field(const GLogField* fields, gsize count, const char* key) {
     return "";
 }
 
+std::string& SetAside() {
+    static std::string message;
+    return message;
+}
+
 GLogWriterOutput Watch(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
-    const bool critical = (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR)) != 0;
-    if (critical || (level & G_LOG_LEVEL_WARNING) != 0) {
+    const char* message = Field(fields, count, "MESSAGE");
+    const bool critical = (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR)) != 0 &&
+                          (SetAside().empty() || SetAside() != message);
+    if (critical || (level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) != 0) {
         std::string text = Field(fields, count, "GLIB_DOMAIN");
         text += critical ? "-CRITICAL: " : "-WARNING: ";
-        text += Field(fields, count, "MESSAGE");
+        text += message;
         Reported().push_back(text);
         if (critical) ADD_FAILURE() << "the toolkit reported " << text;
     }
@@ -35,6 +42,8 @@ GLogWriterOutput Watch(GLogLevelFlags level, const GLogField* fields, gsize coun
 }
 
 }  // namespace
+
+void SetAsideCritical(const std::string& message) { SetAside() = message; }
 
 void WatchToolkitMessages() { g_log_set_writer_func(Watch, nullptr, nullptr); }
 

@@ -9,6 +9,11 @@
 // Starts watching; call once, before the toolkit starts.
 void WatchToolkitMessages();
 
+// While set, a critical with exactly this message (without its domain) is recorded as a warning
+// instead of failing the test: for the one known message of the toolkit a test's setting brings.
+// An empty text sets nothing aside.
+void SetAsideCritical(const std::string& message);
+
 // How many warnings and criticals have been reported so far.
 size_t ToolkitMessageCount();
 

@@ -64,10 +64,20 @@ protected:
             close(server_socket);
             server_socket = -1;
         }
+        ClosePeer();
+    }
+
+    // The server's end goes away: the next poll finds the connection closed.
+    void ClosePeer() {
         if (peer_ != -1) {
             close(peer_);
             peer_ = -1;
         }
+    }
+
+    // Server bytes through the decoder, as a tick hands them over.
+    void Receive(const std::string& bytes) {
+        frame->ProcessServerData(bytes.data(), static_cast<int>(bytes.size()));
     }
 
     // Every text handed to the output view so far, newlines included.

@@ -27,11 +27,6 @@ protected:
 
     OutputText& Text() { return frame->output_view->output_text; }
 
-    // Server text through the decoder, as a tick hands it over.
-    void Receive(const std::string& text) {
-        frame->ProcessServerData(text.data(), static_cast<int>(text.size()));
-    }
-
     // The output frame's top-left pixel on screen: white while following, red while scrolled
     // back.
     std::string FrameCorner() { return PixelAt(ScreenImage(frame->output_view), 0, 0); }
