@@ -70,6 +70,12 @@ const wxColour& TypedTextColour() {
     return white;
 }
 
+// The field is a text view inside a scrolled window; the view holds the text, the focus and the
+// selection.
+GtkWidget* TextViewOf(const wxTextCtrl* field) {
+    return gtk_bin_get_child(GTK_BIN(field->GetHandle()));
+}
+
 }  // namespace
 
 // clang-format off
@@ -268,6 +274,11 @@ void InputLine::FitScrollBarTo(int height) {
     GtkPolicyType vertical = GTK_POLICY_AUTOMATIC;
     gtk_scrolled_window_get_policy(scrolled, &horizontal, &vertical);
     if (vertical != wanted) gtk_scrolled_window_set_policy(scrolled, horizontal, wanted);
+}
+
+void InputLine::FocusWithinItsWindow() {
+    // Grabbing the focus in a window that is not active only records it as that window's focus.
+    gtk_widget_grab_focus(TextViewOf(this));
 }
 
 void InputLine::OnKeyDown(wxKeyEvent& event) {

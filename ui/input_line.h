@@ -33,6 +33,9 @@ public:
     // Shows the field's own vertical scroll bar only where a field this high leaves it room to be
     // drawn in; a lower field scrolls to the caret without one.
     void FitScrollBarTo(int height);
+    // Makes the field the focus of its top-level window without activating that window: it gets
+    // the keys once the player activates the window.
+    void FocusWithinItsWindow();
 
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);

@@ -213,7 +213,7 @@ MainFrame::~MainFrame() = default;
 void MainFrame::ApplyInitialAppearance() {
     SetBackgroundColour(*wxBLACK);
     input_line->ApplyStyle(*output_font);
-    input_line->SetFocus();
+    FocusInputLine();
     output_view->InitAppearance(output_font);
     vitals_bar.SetBackgroundColour(*wxBLACK);
     vitals_bar.SetForegroundColour(*wxWHITE);
@@ -237,9 +237,20 @@ void MainFrame::ApplyFontToAll() {
 
 void MainFrame::SetButtonTooltips(bool on) { button_panel->SetToolTipsEnabled(on); }
 
-void MainFrame::OnSetFocus(wxFocusEvent&) { input_line->SetFocus(); }
+void MainFrame::OnSetFocus(wxFocusEvent&) { FocusInputLine(); }
 
-void MainFrame::FocusInputLine() { input_line->SetFocus(); }
+void MainFrame::FocusInputLine() {
+    // Only the player moves the keyboard from one program to another. The toolkit's focus call
+    // activates the window first, which would take the keyboard from whatever program the player
+    // is typing into whenever a server event relays the window out; while the window is not
+    // active, the input line is only made the window's own focus, where the keys go when the
+    // player comes back.
+    if (IsActive()) {
+        input_line->SetFocus();
+    } else {
+        input_line->FocusWithinItsWindow();
+    }
+}
 
 void MainFrame::OnSize(wxSizeEvent&) {
     // Not passed on: the frame's default handling would stretch one child over the client area.
@@ -297,7 +308,8 @@ void MainFrame::LayoutChildren() {
     // The keyboard belongs to the input line, shown or not. GTK takes the focus from a window
     // it hides but lets a hidden one hold it when asked: while the window is too small for the
     // field, what the player types (lines, history keys, shortcuts such as a smaller map that
-    // makes room again) still reaches it, and it shows that text when it returns.
+    // makes room again) still reaches it, and it shows that text when it returns. A relayout
+    // comes with server events too, so this never activates the window.
     const bool input_was_shown = input_line->IsShown();
     input_line->FitScrollBarTo(layout.input_line.height);
     const bool input_shown = place(input_line, layout.input_line, true);
