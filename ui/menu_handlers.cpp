@@ -13,6 +13,7 @@
 #include "ui/font_choice.h"
 #include "ui/logoff_warning_dialog.h"
 #include "ui/main_frame.h"
+#include "ui/warning_dialog_layout.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void MainFrame::RequestExit() {
     if (server_socket != -1 && logged_in) {
         // Let the server say whether leaving now is safe before the character drops.
         ProcessCommand("quit -check");
-        logoff_dialog->Show(true);
+        show_warning_dialog(logoff_dialog);
     } else {
         RequestQuit();
     }
@@ -152,7 +153,7 @@ void MainFrame::RequestExit() {
 
 void MainFrame::ShowDisconnectWarning() {
     if (server_socket != -1) {
-        disconnect_dialog->Show(true);
+        show_warning_dialog(disconnect_dialog);
     }
 }
 

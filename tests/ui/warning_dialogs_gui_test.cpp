@@ -1,4 +1,5 @@
-// The two logoff warnings: their content and what each button sends, requests or hides.
+// The two logoff warnings: their content, what each button sends, requests or hides, and the
+// keyboard when they show on a desktop.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/connection.h"
+#include "tests/ui/desktop_fixture.h"
 #include "tests/ui/main_frame_fixture.h"
 #include "ui/disconnect_warning_dialog.h"
 #include "ui/logoff_warning_dialog.h"
@@ -174,5 +176,75 @@ TEST_F(WarningDialogs, CancelOnlyHides) {
     EXPECT_EQ(quit_countdown, 0);
     EXPECT_NE(server_socket, -1);
 }
+
+using WarningDialogKeyboardTest = DesktopTest;
+
+// Shown through its menu item, each warning holds the keyboard on Logoff: Enter logs the
+// character off (the five lines), and the program runs on, connected, until the server closes.
+TEST_P(WarningDialogKeyboardTest, EnterAsSoonAsTheWarningShowsLogsOff) {
+    const struct {
+        const char* name;
+        int item_letter;         // in the File menu
+        const char* on_showing;  // sent each time the item shows the warning
+        const char* logoff;
+    } cases[] = {
+        {"File, Exit", 'x', "quit -check\n", "\nrecall\nquit -f\nrecall\nquit -f\n"},
+        {"File, Disconnect", 'd', "", "\nrecall\nquit\nrecall\nquit\n"},
+    };
+    FakeConnection();
+    Receive(";slogin;;elogin;");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net_buffers_clear();
+        // Twice: a dialog shown again starts on Logoff too, whatever had the keyboard before.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(KeysInTheInputLine());
+            sim.Char('f', wxMOD_ALT);
+            RunToolkitFor(100);
+            sim.Char(c.item_letter);
+            wxDialog* dialog = nullptr;
+            ASSERT_TRUE(WaitFor("a warning on screen", [&] {
+                for (wxDialog* d : {static_cast<wxDialog*>(frame->logoff_dialog),
+                                    static_cast<wxDialog*>(frame->disconnect_dialog)}) {
+                    if (d->IsShownOnScreen()) dialog = d;
+                }
+                return dialog != nullptr;
+            }));
+            wxWindow* logoff = dialog->FindWindow(wxID_OK);
+            if (UnderWindowManager()) {
+                // The window manager gives the new dialog the keyboard by itself.
+                ASSERT_TRUE(WaitFor("the warning active", [&] { return dialog->IsActive(); }));
+            } else {
+                ASSERT_TRUE(ActivateLikeThePlayer(dialog));
+            }
+            EXPECT_TRUE(
+                WaitFor("the keyboard on Logoff", [&] { return wxWindow::FindFocus() == logoff; }));
+            if (round == 0) {
+                // Move the keyboard to another button before this showing ends.
+                sim.Char(WXK_TAB);
+                EXPECT_TRUE(WaitFor("the keyboard moved on",
+                                    [&] { return wxWindow::FindFocus() != logoff; }));
+                sim.Char(WXK_ESCAPE);
+                EXPECT_TRUE(WaitFor("the warning hidden", [&] { return !dialog->IsShown(); }));
+                if (!UnderWindowManager()) {
+                    ASSERT_TRUE(ActivateLikeThePlayer(frame));
+                }
+                continue;
+            }
+            sim.Char(WXK_RETURN);
+            EXPECT_TRUE(WaitFor("the warning hidden", [&] { return !dialog->IsShown(); }));
+        }
+        RunToolkitFor(100);
+        EXPECT_EQ(Queued(), std::string(c.on_showing) + c.on_showing + c.logoff);
+        EXPECT_EQ(quit_countdown, 0) << "the program keeps running";
+        EXPECT_NE(server_socket, -1) << "and stays connected until the server closes";
+        EXPECT_TRUE(frame->IsShownOnScreen());
+        if (!UnderWindowManager()) {
+            ASSERT_TRUE(ActivateLikeThePlayer(frame));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, WarningDialogKeyboardTest, testing::Bool(), DesktopName);
 
 }  // namespace
