@@ -13,6 +13,7 @@
 #include "output/output_view.h"
 #include "ui/child_placement.h"
 #include "ui/main_frame.h"
+#include "ui/selection_offer.h"
 
 // Last: the GTK headers pull in names that clash with the toolkit's.
 #include <gtk/gtk.h>
@@ -76,6 +77,30 @@ GtkWidget* TextViewOf(const wxTextCtrl* field) {
     return gtk_bin_get_child(GTK_BIN(field->GetHandle()));
 }
 
+GtkTextBuffer* BufferOf(const wxTextCtrl* field) {
+    return gtk_text_view_get_buffer(GTK_TEXT_VIEW(TextViewOf(field)));
+}
+
+// Over the colours the toolkit gives a field's selection.
+GtkCssProvider* HiddenSelectionStyle() {
+    static GtkCssProvider* const style = [] {
+        GtkCssProvider* provider = gtk_css_provider_new();
+        gtk_css_provider_load_from_data(
+            provider, "selection, *:selected { color: #000000; background: #000000; }", -1,
+            nullptr);
+        return provider;
+    }();
+    return style;
+}
+
+void TextOrSelectionMoved(GtkTextBuffer*, gpointer line) {
+    static_cast<InputLine*>(line)->OnTextOrSelectionMoved();
+}
+
+void MarkSet(GtkTextBuffer* buffer, GtkTextIter*, GtkTextMark*, gpointer line) {
+    TextOrSelectionMoved(buffer, line);
+}
+
 }  // namespace
 
 // clang-format off
@@ -83,6 +108,8 @@ wxBEGIN_EVENT_TABLE(InputLine, wxTextCtrl)
     EVT_CHAR(InputLine::OnChar)
     EVT_KEY_DOWN(InputLine::OnKeyDown)
     EVT_KEY_UP(InputLine::OnKeyUp)
+    EVT_TEXT_COPY(wxID_ANY, InputLine::OnCopyOrCut)
+    EVT_TEXT_CUT(wxID_ANY, InputLine::OnCopyOrCut)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -99,10 +126,18 @@ InputLine::InputLine(wxWindow* parent, wxWindowID id, const wxString& initial_te
     // least height it draws one in, which the field's lowest heights do. Measured now, while the
     // bar is allowed.
     least_height_with_scroll_bar = least_height(this);
+
+    selection_offer = std::make_unique<SelectionOffer>(this);
+    // Ahead of the buffer's own handlers, which offer a new selection to other programs.
+    g_signal_connect(BufferOf(this), "mark-set", G_CALLBACK(MarkSet), this);
+    g_signal_connect(BufferOf(this), "changed", G_CALLBACK(TextOrSelectionMoved), this);
 }
 
 // The banks are unique_ptrs: both release their strings before the control goes.
-InputLine::~InputLine() = default;
+InputLine::~InputLine() {
+    g_signal_handlers_disconnect_by_data(BufferOf(this), this);
+    selection_offer.reset();
+}
 
 std::string InputLine::FieldText() const {
     // Byte by byte rather than To8BitData: that conversion gives nothing at all for a text with
@@ -146,8 +181,13 @@ void InputLine::SubmitLine() {
 
     if (main_frame->logged_in == 1 && current_profile != nullptr &&
         current_profile->cmd_pushthrough != 0 && hidden == 0) {
-        // The line stays, selected: typing replaces it and Enter sends it again.
+        // The line stays, selected: typing replaces it and Enter sends it again. Kept from
+        // other programs, whose next selection would otherwise drop it and leave the caret in
+        // front of it.
+        selection_offer->Offer(false);
         SelectAll();
+        line_kept = text.empty() ? 0 : 1;
+        UpdateSelectionOffer();
     } else {
         SetValue("");
     }
@@ -238,6 +278,10 @@ void InputLine::HideTypedText() {
     SetForegroundColour(*wxBLACK);
     RecolourText(*wxBLACK);
     hidden = 1;
+    // A password leaves the field only as the line sent to the server: no other program gets
+    // it through the selection, and selecting it does not show it.
+    UpdateSelectionOffer();
+    HideSelectionColours(true);
 }
 
 void InputLine::ShowTypedText() {
@@ -245,6 +289,37 @@ void InputLine::ShowTypedText() {
     SetForegroundColour(TypedTextColour());
     RecolourText(TypedTextColour());
     hidden = 0;
+    HideSelectionColours(false);
+    UpdateSelectionOffer();
+}
+
+void InputLine::UpdateSelectionOffer() { selection_offer->Offer(hidden == 0 && line_kept == 0); }
+
+void InputLine::HideSelectionColours(bool hide) {
+    GtkStyleContext* context = gtk_widget_get_style_context(TextViewOf(this));
+    GtkStyleProvider* style = GTK_STYLE_PROVIDER(HiddenSelectionStyle());
+    gtk_style_context_remove_provider(context, style);
+    if (hide) {
+        gtk_style_context_add_provider(context, style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    }
+}
+
+void InputLine::OnCopyOrCut(wxClipboardTextEvent& event) {
+    // Not passed on while typing is hidden: the toolkit then leaves the clipboard alone.
+    if (hidden == 1) return;
+    event.Skip();
+}
+
+void InputLine::OnTextOrSelectionMoved() {
+    if (line_kept == 0) return;
+    long from = 0;
+    long to = 0;
+    GetSelection(&from, &to);
+    if (from == 0 && to == GetLastPosition() && to > 0) return;
+    // The player typed over the kept line or moved in it: from now on the field's selection is
+    // the player's own, offered to other programs as usual.
+    line_kept = 0;
+    UpdateSelectionOffer();
 }
 
 void InputLine::ApplyStyle(const wxFont& font) {

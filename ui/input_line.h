@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class SelectionOffer;
 class wxFont;
 
 constexpr int kHistorySlots = 100;
@@ -40,6 +41,10 @@ public:
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
+    // Copy and cut, from the keys, the field's context menu or the program.
+    void OnCopyOrCut(wxClipboardTextEvent& event);
+    // The field's text or selection changed.
+    void OnTextOrSelectionMoved();
 
     // A slot is empty when its pointer is null.
     std::array<std::unique_ptr<std::string>, kHistorySlots> stash;
@@ -51,6 +56,12 @@ public:
     int last_key_code = -1;
     // The least height GTK gives the field with its vertical scroll bar, measured at creation.
     int least_height_with_scroll_bar = 0;
+    // 1 while the sent line stays in the field selected, until the player changes the text or
+    // the selection.
+    int line_kept = 0;
+    // Whether the field's selection reaches other programs: not while typing is hidden, nor
+    // while the kept line waits to be replaced or sent again.
+    std::unique_ptr<SelectionOffer> selection_offer;
 
 private:
     // The field's text as bytes.
@@ -61,6 +72,9 @@ private:
     void ShowSlot(int slot);
     // True while the output view is scrolled back (not following the newest line).
     bool IsOutputFrozen() const;
+    void UpdateSelectionOffer();
+    // Hidden text stays unreadable when selected: the selection is drawn black on black.
+    void HideSelectionColours(bool hide);
 
     wxDECLARE_EVENT_TABLE();
 };
