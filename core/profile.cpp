@@ -7,8 +7,6 @@
 namespace {
 
 constexpr int kFallbackFontSize = 10;
-constexpr int kMinFontSize = 2;
-constexpr int kMaxFontSize = 150;
 constexpr int kFallbackAutomapSize = 11;
 constexpr int kMinAutomapSize = 1;
 constexpr int kMaxAutomapSize = 400;
@@ -28,7 +26,7 @@ Profile::Profile(int index) : index(index), font_size(shared_font_size) {
 }
 
 void Profile::Validate() {
-    font_size = within_or(font_size, kMinFontSize, kMaxFontSize, kFallbackFontSize);
+    font_size = within_or(font_size, kMinStoredFontSize, kMaxStoredFontSize, kFallbackFontSize);
     // Switches keep only their lowest bit, so a stored 2 switches off and -1 switches on.
     cmd_pushthrough &= 1;
     button_display &= 1;

@@ -3,6 +3,10 @@
 #include <wx/font.h>
 #include <wx/string.h>
 
+// The point sizes a stored profile keeps on load; any other is replaced by a fallback.
+constexpr int kMinStoredFontSize = 2;
+constexpr int kMaxStoredFontSize = 150;
+
 class Profile {
 public:
     explicit Profile(int index);

@@ -1,7 +1,7 @@
 // The File, Preferences and Automap menus, and the keyboard actions that share their work.
-#include <wx/fontdata.h>
-#include <wx/fontdlg.h>
 #include <wx/menu.h>
+
+#include <optional>
 
 #include "automap/automap_window.h"
 #include "core/connection.h"
@@ -97,11 +97,11 @@ void MainFrame::OnBiggerFont(wxCommandEvent&) { IncreaseFontSize(); }
 void MainFrame::OnSmallerFont(wxCommandEvent&) { DecreaseFontSize(); }
 
 void MainFrame::OnChangeFont(wxCommandEvent&) {
-    wxFontData data;
-    data.SetInitialFont(*output_font);
-    wxFontDialog dialog(this, data);
-    if (dialog.ShowModal() == wxID_OK) {
-        shared_font_size = take_chosen_font(output_font, dialog.GetFontData().GetChosenFont());
+    // OK without a usable font (the dialog lets a search that matched nothing be confirmed) is
+    // no choice: taking it would blank every text and store a size the next start discards.
+    const std::optional<wxFont> chosen = ask_for_font(this, *output_font);
+    if (chosen && is_usable_font(*chosen)) {
+        shared_font_size = take_chosen_font(output_font, *chosen);
         ApplyFontToAll();
     }
 }
