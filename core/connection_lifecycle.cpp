@@ -2,7 +2,6 @@
 // disconnect, and the small frame operations the rest of the program uses to speak in the output.
 #include "automap/automap_window.h"
 #include "core/connection.h"
-#include "core/settings.h"
 #include "output/output_view.h"
 #include "output/pending_url.h"
 #include "ui/button_panel.h"
@@ -68,11 +67,9 @@ void MainFrame::PollNetwork() {
     if (quit_countdown > 0) {
         --quit_countdown;
         if (quit_countdown == 1) {
-            save_settings();
-            Destroy();
-            // Deletion waits for the next idle time; no further tick may run on a dying frame,
-            // and the countdown must stay at 1 so that a close arriving meanwhile goes through.
-            timer.Stop();
+            // At 1 the close saves and destroys the frame. The countdown stays there, so that a
+            // close arriving before the frame is deleted goes through as well.
+            Close(true);
         }
     }
 }

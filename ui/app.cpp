@@ -6,6 +6,7 @@
 
 #include "core/settings.h"
 #include "ui/main_frame.h"
+#include "ui/shutdown_signals.h"
 
 namespace {
 
@@ -30,6 +31,10 @@ App::~App() {
 }
 
 bool App::OnInit() {
+    // Caught first, so that a log-off during start-up also waits for the loop and ends in the
+    // frame's close. It stays until the process ends: a signal during the toolkit's tear-down is
+    // still caught, not left to end the process.
+    static ShutdownSignals shutdown_signals;
     output_font =
         new wxFont(shared_font_size, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     // The settings may replace the font, so they are loaded before any window takes it.
@@ -37,5 +42,6 @@ bool App::OnInit() {
     auto* frame = new MainFrame(kTitle, kFramePosition, kFrameSize);
     frame->Show(true);
     SetTopWindow(frame);
+    shutdown_signals.SetWindow(frame);
     return true;
 }

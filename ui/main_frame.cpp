@@ -274,6 +274,9 @@ void MainFrame::OnClose(wxCloseEvent& event) {
     // The desktop is going away (or the countdown is done): keep the settings, send nothing.
     save_settings();
     Destroy();
+    // Deletion waits for the next idle time; no tick may run on the dying frame meanwhile, to send
+    // what is queued or to count a running quit down to a second save.
+    timer.Stop();
 }
 
 void MainFrame::LayoutChildren() {

@@ -207,6 +207,7 @@ TEST_F(MainFrameLayoutTest, FinalCloseSavesAndDestroysWithoutSending) {
         FakeConnection();
         frame->logged_in = 1;
         quit_countdown = c.countdown;
+        frame->timer.Start(60 * 1000);
 
         wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
         close.SetEventObject(frame);
@@ -214,6 +215,7 @@ TEST_F(MainFrameLayoutTest, FinalCloseSavesAndDestroysWithoutSending) {
         frame->ProcessWindowEvent(close);
 
         EXPECT_FALSE(close.GetVeto());
+        EXPECT_FALSE(frame->timer.IsRunning()) << "no tick runs on the frame until it is deleted";
         EXPECT_TRUE(wxFileExists(store)) << "settings saved";
         EXPECT_EQ(Queued(), "") << "nothing goes to the server";
         EXPECT_FALSE(frame->logoff_dialog->IsShown());
