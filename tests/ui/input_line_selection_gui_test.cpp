@@ -44,6 +44,15 @@ protected:
         Receive(";slogin;;elogin;");
     }
 
+    void TearDown() override {
+        // The toolkit frees at exit only the text it offers as the clipboard, not the one it
+        // still offers as the primary selection.
+        wxTheClipboard->UsePrimarySelection(true);
+        wxTheClipboard->Clear();
+        wxTheClipboard->UsePrimarySelection(false);
+        DesktopTest::TearDown();
+    }
+
     InputLine* Line() { return frame->input_line; }
     std::string Field() { return Line()->GetValue().ToStdString(); }
     std::string Selected() { return Line()->GetStringSelection().ToStdString(); }
