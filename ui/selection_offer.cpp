@@ -26,7 +26,7 @@ void Unrealizing(GtkWidget*, gpointer offer) { static_cast<SelectionOffer*>(offe
 void DragDataGet(GtkWidget* widget, GdkDragContext*, GtkSelectionData*, guint, guint,
                  gpointer offer) {
     // Ahead of the view's own handler, which would hand over the selected text.
-    if (!static_cast<SelectionOffer*>(offer)->MayDrag()) {
+    if (!static_cast<SelectionOffer*>(offer)->offered()) {
         g_signal_stop_emission_by_name(widget, "drag-data-get");
     }
 }

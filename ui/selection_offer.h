@@ -22,8 +22,6 @@ public:
     // GTK's signals.
     void OnRealize();
     void OnUnrealize();
-    // True when a drag out of the field may carry the selection.
-    bool MayDrag() const { return offered_; }
 
 private:
     void StopOffering();
