@@ -169,7 +169,7 @@ wait_client_exit() {
 start_display_and_server() {
     local tool
     for tool in Xvfb xdotool "$@"; do
-        command -v "$tool" >/dev/null || die "$tool is not installed (packages xvfb, xdotool, imagemagick)"
+        command -v "$tool" >/dev/null || die "$tool is not installed (packages xvfb, xdotool, imagemagick, x11-utils)"
     done
     [ -x "$client_bin" ] || die "no client binary at $client_bin"
     [ -x "$server_bin" ] || die "no test server at $server_bin"

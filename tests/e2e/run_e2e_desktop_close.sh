@@ -10,7 +10,7 @@
 #   run_e2e_desktop_close.sh CLIENT SERVER PORT ARTIFACT_DIR
 #
 # CLIENT must be built to connect to 127.0.0.1:PORT. Logs and settings files go to ARTIFACT_DIR.
-# Needs Xvfb and xdotool.
+# Needs Xvfb, xdotool and xwininfo.
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_common.sh" "$@"
 
 readonly player_name=Tester
@@ -34,9 +34,24 @@ last_client_line_is() { [ "$(client_lines | tail -n 1)" = "$1" ]; }
 
 settings_hold() { grep -qxF "$2" "$1" 2>/dev/null; }  # settings_hold FILE KEY=VALUE
 
-# Windows the client shows: the main window, plus one per open dialog.
-visible_windows() { xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null; }
+# Windows the client shows: the main window, plus one per open dialog. An open menu, a completion
+# list or a tooltip is a visible window of the client as well, but one that bypasses any window
+# manager (override-redirect): those are not counted, or a menu still on screen for a moment
+# after its item was chosen would pass for the dialog the item opens.
+visible_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$client_pid" 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no' && echo "$id"
+    done
+}
 windows_shown() { [ "$(visible_windows | wc -l)" -ge "$1" ]; }
+file_dialog_id=""
+find_file_dialog() {
+    file_dialog_id=$(visible_windows | while read -r id; do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "Save Logfile" ] && echo "$id"
+    done | head -n 1)
+    [ -n "$file_dialog_id" ]
+}
 
 log_in() {
     type_line "$player_name" || return 1
@@ -58,13 +73,21 @@ open_dialog() {
             ;;
         replace)
             xdotool key alt+f s || return 1
-            wait_until 10 "the file dialog" windows_shown 2 || return 1
+            wait_until 10 "the file dialog" find_file_dialog || return 1
             # With no window manager the keyboard stays with the main window until moved.
-            local dialog_id
-            dialog_id=$(visible_windows | grep -vxF "$window_id" | head -n 1)
-            xdotool windowfocus --sync "$dialog_id" &&
-                xdotool type --delay 15 -- "$2/old.html" && xdotool key Return || return 1
-            wait_until 10 "the question whether to replace the file" windows_shown 3
+            xdotool windowfocus --sync "$file_dialog_id" &&
+                xdotool type --delay 15 -- "$2/old.html" || return 1
+            # The chooser ignores an Enter that comes within 150 ms of the last change to the
+            # name (it waits for typing to pause before it looks at the name). So Enter comes
+            # after a pause; should the chooser, slow on a loaded machine, still have ignored
+            # it, it is still showing on its own and Enter is pressed again.
+            for _ in 1 2 3; do
+                sleep 0.5
+                xdotool key Return || return 1
+                wait_until 3 "the question whether to replace the file" windows_shown 3 && return 0
+                [ "$(visible_windows | wc -l)" -eq 2 ] && find_file_dialog || return 1
+            done
+            return 1
             ;;
     esac
 }
@@ -104,7 +127,10 @@ run_case() {
     wait_until 10 "the last line at the server" client_has_line "$last_line" ||
         die "$name: the last typed line did not reach the server"
     if [ "$dialog" != none ]; then
-        open_dialog "$dialog" "$home" || die "$name: the $dialog dialog did not open"
+        if ! open_dialog "$dialog" "$home"; then
+            screenshot "$name-dialog"
+            die "$name: the $dialog dialog did not open"
+        fi
     fi
 
     local pid=$client_pid signal
@@ -135,8 +161,8 @@ run_case() {
     [ -f "$settings" ] && cp "$settings" "$artifacts/settings-$name.Quarrow"
 }
 
-rm -f "$artifacts"/*.out "$artifacts"/*.err "$artifacts"/*.log "$artifacts"/settings-*.Quarrow
-start_display_and_server
+rm -f "$artifacts"/*.out "$artifacts"/*.err "$artifacts"/*.log "$artifacts"/settings-*.Quarrow "$artifacts"/*.png
+start_display_and_server xwininfo
 
 run_case sigterm none TERM
 run_case sighup none HUP
