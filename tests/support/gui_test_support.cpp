@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -23,6 +25,19 @@ const std::string& UseTemporaryHome() {
         setenv("HOME", path.c_str(), 1);
         return path;
     }();
+    // Every test runs in a process of its own, so a home left behind per process would pile up
+    // by the hundred in /tmp on each run. Registered after the path exists, this runs before
+    // the path is destroyed.
+    static const bool removed_at_exit = [] {
+        if (home != "/tmp") {
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(home, ignored);
+            });
+        }
+        return true;
+    }();
+    (void)removed_at_exit;
     return home;
 }
 
