@@ -208,10 +208,16 @@ void InputLine::AddToHistory(const std::string& text) {
     if (history[1]) history[1]->clear();
 }
 
+void InputLine::KeepEditCopy() {
+    // Typing hidden by the server is a password: it stays in the field alone, where stepping
+    // away from it drops it. Kept as the edit copy it would come back, shown, once echo is on.
+    *history[1] = hidden == 1 ? std::string() : FieldText();
+}
+
 void InputLine::HistoryOlder() {
     const int p = history_pos;
     if (p >= kOldestSlot || !history[p] || !history[p + 1]) return;
-    if (p == 1) *history[1] = FieldText();
+    if (p == 1) KeepEditCopy();
     history_pos = p + 1;
     ShowSlot(history_pos);
 }
@@ -223,7 +229,7 @@ void InputLine::HistoryNewer() {
         return;
     }
     if (!history[p]) return;
-    if (p == 1) *history[1] = FieldText();
+    if (p == 1) KeepEditCopy();
     history_pos = p - 1;
     if (history[history_pos]) ShowSlot(history_pos);
 }

@@ -68,6 +68,8 @@ private:
     std::string FieldText() const;
     // Gives the text already in the field this colour.
     void RecolourText(const wxColour& colour);
+    // Stores the field's text as the edit copy (slot 1) when the player steps away from it.
+    void KeepEditCopy();
     // Puts a stored slot into the field with the caret after its last character.
     void ShowSlot(int slot);
     // True while the output view is scrolled back (not following the newest line).

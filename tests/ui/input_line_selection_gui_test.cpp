@@ -16,6 +16,7 @@
 namespace {
 
 const char kDontEcho[] = "\xff\xfe\x01";
+const char kDoEcho[] = "\xff\xfd\x01";
 
 // The desktop's primary selection as another program sees it, or "<unreadable>" when nobody
 // offers one.
@@ -182,6 +183,53 @@ TEST_P(InputLineSelectionTest, HiddenTypingNeverLeavesTheField) {
     Press(WXK_RETURN);
     EXPECT_TRUE(Queues("secretpass\n")) << Queued();
     EXPECT_EQ(Field(), "");
+}
+
+// A password typed while the server hides typing stays in the field alone: stepping through the
+// history away from it keeps no copy that Up or Down could bring back, shown, once echo is on.
+TEST_P(InputLineSelectionTest, PasswordIsKeptNowhereButTheField) {
+    TypeLine("hero");
+    Receive(std::string("Password: ") + kDontEcho);
+    ASSERT_EQ(Line()->hidden, 1);
+
+    // The player steps up to the name and back down: the history still steps while hidden.
+    sim.Text("secretpass");
+    Press(WXK_UP);
+    EXPECT_EQ(Field(), "hero");
+    Press(WXK_ESCAPE);
+    EXPECT_EQ(Field(), "");
+    sim.Text("secretpass");
+    Press(WXK_RETURN);
+    ASSERT_TRUE(Queues("hero\nsecretpass\n")) << Queued();
+
+    // Still on the name: Down to the edit line, typing, Down to the blank line below it, and
+    // back up to the edit line.
+    sim.Text("otherpass");
+    Press(WXK_DOWN);
+    EXPECT_EQ(Field(), "");
+    sim.Text("otherpass");
+    Press(WXK_DOWN);
+    EXPECT_EQ(Field(), "");
+    Press(WXK_UP);
+    EXPECT_EQ(Field(), "") << "the edit line comes back empty";
+    Press(WXK_UP);
+    EXPECT_EQ(Field(), "hero");
+
+    Receive(kDoEcho);
+    ASSERT_EQ(Line()->hidden, 0);
+    for (int key : {WXK_DOWN, WXK_DOWN, WXK_UP, WXK_UP}) {
+        Press(key);
+        EXPECT_EQ(Field().find("pass"), std::string::npos) << "a password in the field";
+        Press(WXK_HOME, wxMOD_SHIFT);
+        RunToolkitFor(50);
+        EXPECT_EQ(PrimarySelection().find("pass"), std::string::npos) << PrimarySelection();
+        Press(WXK_END);
+    }
+    Press(WXK_DOWN);
+    Press(WXK_RETURN);
+    Press(WXK_UP);
+    Press(WXK_RETURN);
+    EXPECT_TRUE(Queues("hero\nsecretpass\n\nhero\n")) << Queued();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, InputLineSelectionTest, testing::Bool(), DesktopName);
