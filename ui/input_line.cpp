@@ -164,6 +164,13 @@ void InputLine::ShowSlot(int slot) {
     SetInsertionPointEnd();
 }
 
+bool InputLine::HasSelection() const {
+    long from = 0;
+    long to = 0;
+    GetSelection(&from, &to);
+    return from != to;
+}
+
 bool InputLine::IsOutputFrozen() const {
     return main_frame != nullptr && main_frame->output_view != nullptr &&
            main_frame->output_view->follow == 0;
@@ -373,18 +380,16 @@ void InputLine::OnKeyDown(wxKeyEvent& event) {
     last_key_code = code;
 
     switch (code) {
-        case WXK_BACK: {
-            long from = 0;
-            long to = 0;
-            GetSelection(&from, &to);
-            if (GetInsertionPoint() == 0 && from == to) return;
+        case WXK_BACK:
+            if (GetInsertionPoint() == 0 && !HasSelection()) return;
             break;
-        }
+        // With a selection the keys reach the field, which collapses the selection to its
+        // start or end; only a bare caret at the edge has nowhere to go.
         case WXK_LEFT:
-            if (GetInsertionPoint() == 0) return;
+            if (GetInsertionPoint() == 0 && !HasSelection()) return;
             break;
         case WXK_RIGHT:
-            if (GetInsertionPoint() == GetLastPosition()) return;
+            if (GetInsertionPoint() == GetLastPosition() && !HasSelection()) return;
             break;
         case kKeyC:
             if (!ctrl) break;

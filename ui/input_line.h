@@ -70,6 +70,8 @@ private:
     void RecolourText(const wxColour& colour);
     // Stores the field's text as the edit copy (slot 1) when the player steps away from it.
     void KeepEditCopy();
+    // True when a selection of at least one character exists.
+    bool HasSelection() const;
     // Puts a stored slot into the field with the caret after its last character.
     void ShowSlot(int slot);
     // True while the output view is scrolled back (not following the newest line).

@@ -232,6 +232,36 @@ TEST_P(InputLineSelectionTest, PasswordIsKeptNowhereButTheField) {
     EXPECT_TRUE(Queues("hero\nsecretpass\n\nhero\n")) << Queued();
 }
 
+// Left and Right with a selection collapse it to its start or end, as in any text field, also on
+// the last command kept selected; only a bare caret at the edge stays where it is.
+TEST_P(InputLineSelectionTest, LeftAndRightEndASelection) {
+    sim.Text("abc");
+    Press(WXK_HOME, wxMOD_SHIFT);
+    Press(WXK_LEFT);
+    Press(WXK_LEFT);
+    TypeLine("x");
+    EXPECT_TRUE(Queues("xabc\n")) << Queued();
+
+    sim.Text("abc");
+    Press(WXK_HOME);
+    Press(WXK_END, wxMOD_SHIFT);
+    Press(WXK_RIGHT);
+    Press(WXK_RIGHT);
+    TypeLine("y");
+    EXPECT_TRUE(Queues("xabc\nabcy\n")) << Queued();
+
+    current_profile->cmd_pushthrough = 1;
+    TypeLine("look");
+    ASSERT_EQ(Selected(), "look");
+    Press(WXK_LEFT);
+    TypeLine("x");
+    EXPECT_TRUE(Queues("xabc\nabcy\nlook\nxlook\n")) << Queued();
+    ASSERT_EQ(Selected(), "xlook");
+    Press(WXK_RIGHT);
+    TypeLine("y");
+    EXPECT_TRUE(Queues("xabc\nabcy\nlook\nxlook\nxlooky\n")) << Queued();
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, InputLineSelectionTest, testing::Bool(), DesktopName);
 
 }  // namespace
