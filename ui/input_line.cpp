@@ -14,6 +14,7 @@
 #include "ui/child_placement.h"
 #include "ui/main_frame.h"
 #include "ui/selection_offer.h"
+#include "ui/shortcut_key.h"
 
 // Last: the GTK headers pull in names that clash with the toolkit's.
 #include <gtk/gtk.h>
@@ -268,11 +269,12 @@ int InputLine::SendFunctionKeyAlias(const wxKeyEvent& event) {
     if (code < WXK_F1 || code > WXK_F12) return 0;
     BoundedText alias;
     // Only the first held modifier in this order names the alias.
-    if (event.ControlDown() || event.MetaDown()) {
+    const ShortcutKey key(event);
+    if (key.ctrl || key.meta) {
         alias.Append("c");
-    } else if (event.AltDown()) {
+    } else if (key.alt) {
         alias.Append("a");
-    } else if (event.ShiftDown()) {
+    } else if (key.shift) {
         alias.Append("s");
     }
     char name[16];
@@ -373,8 +375,9 @@ void InputLine::OnKeyDown(wxKeyEvent& event) {
     const int was_held = key_held;
     const int was_ctrl = last_key_ctrl;
     const int was_code = last_key_code;
-    const int code = event.GetKeyCode();
-    const bool ctrl = event.ControlDown();
+    const ShortcutKey key(event);
+    const int code = key.code;
+    const bool ctrl = key.ctrl;
     key_held = 1;
     last_key_ctrl = ctrl ? 1 : 0;
     last_key_code = code;
@@ -417,7 +420,7 @@ void InputLine::OnKeyDown(wxKeyEvent& event) {
             return;
         case kKeyOpenBracket:
             if (!ctrl) break;
-            if (event.ShiftDown()) {
+            if (key.shift) {
                 main_frame->ShrinkInput();
             } else {
                 main_frame->DecreaseMapSize();
@@ -425,23 +428,37 @@ void InputLine::OnKeyDown(wxKeyEvent& event) {
             return;
         case kKeyCloseBracket:
             if (!ctrl) break;
-            if (event.ShiftDown()) {
+            if (key.shift) {
                 main_frame->GrowInput();
             } else {
                 main_frame->IncreaseMapSize();
             }
             return;
         default:
+            if (ctrl && key.from_latin_layout && TypeCtrlCharacter(event, code)) return;
             break;
     }
     // Unbound keys reach the control's own handling and produce their character events.
     event.Skip();
 }
 
+bool InputLine::TypeCtrlCharacter(const wxKeyEvent& key_down, int latin_code) {
+    // The toolkit makes no character event for Ctrl with a letter of another script, so the
+    // character table is asked here, with the code Ctrl and the key's Latin character make.
+    wxKeyEvent typed(key_down);
+    typed.SetEventType(wxEVT_CHAR);
+    typed.m_keyCode =
+        latin_code >= 'A' && latin_code <= 'Z' ? latin_code - 'A' + kCtrlA : latin_code;
+    typed.m_uniChar = static_cast<wxChar>(typed.m_keyCode);
+    typed.Skip(false);
+    OnChar(typed);
+    return !typed.GetSkipped();
+}
+
 void InputLine::OnChar(wxKeyEvent& event) {
     int code = event.GetKeyCode();
     if (CameFromKeypad(code, last_key_code)) code = last_key_code;
-    const bool ctrl = event.ControlDown();
+    const bool ctrl = ShortcutKey(event).ctrl;
 
     switch (code) {
         case kCtrlA:

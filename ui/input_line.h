@@ -77,6 +77,9 @@ private:
     // True while the output view is scrolled back (not following the newest line).
     bool IsOutputFrozen() const;
     void UpdateSelectionOffer();
+    // Runs the character table for Ctrl with a key that the active layout gives no Latin
+    // character; true when it consumed the press.
+    bool TypeCtrlCharacter(const wxKeyEvent& key_down, int latin_code);
     // Hidden text stays unreadable when selected: the selection is drawn black on black.
     void HideSelectionColours(bool hide);
 
