@@ -89,6 +89,7 @@ void MainFrame::Disconnect(const char* reason) {
     net_close(server_socket);
     server_socket = -1;
     logged_in = 0;
+    HideWarnings();
     vitals_bar.ResetValues();
     vitals_bar.Redraw();
     input_line->RestoreHistory();

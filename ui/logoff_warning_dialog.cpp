@@ -2,6 +2,7 @@
 // cancel.
 #include "ui/logoff_warning_dialog.h"
 
+#include "core/connection.h"
 #include "ui/main_frame.h"
 #include "ui/warning_dialog_layout.h"
 
@@ -18,7 +19,7 @@ const char* const kMessage =
     "To try to log off the game, click the 'Logoff' button.\n"
     "If you really want to quit anyway, click 'Quit'.";
 
-// Sent as if typed; if the connection was lost meanwhile, only the quit lines act (offline quit).
+// Sent as if typed, for the game server; offline the quit lines would be the client's own quit.
 const char* const kLogoffLines[] = {"", "recall", "quit -f", "recall", "quit -f"};
 
 }  // namespace
@@ -30,7 +31,11 @@ LogoffWarningDialog::LogoffWarningDialog(wxWindow* parent, wxWindowID id, const 
 }
 
 void LogoffWarningDialog::OnLogoff(wxCommandEvent&) {
-    for (const char* line : kLogoffLines) main_frame->ProcessCommand(line);
+    // Once the connection is gone there is no character to log off, and the lines would end the
+    // program, scrollback and all.
+    if (server_socket != -1) {
+        for (const char* line : kLogoffLines) main_frame->ProcessCommand(line);
+    }
     Show(false);
 }
 

@@ -130,6 +130,7 @@ public:
     void UpdateMapMenuItems();
     void RequestExit();
     void ShowDisconnectWarning();
+    void HideWarnings();
     void ToggleStatusBar();
     void ToggleButtonBar();
     void ToggleAutomap();

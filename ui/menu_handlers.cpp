@@ -157,6 +157,13 @@ void MainFrame::ShowDisconnectWarning() {
     }
 }
 
+void MainFrame::HideWarnings() {
+    // Both warnings tell a connected player how to log off; once the connection is gone their
+    // message no longer holds. Null before the frame has built them.
+    if (logoff_dialog != nullptr) logoff_dialog->Show(false);
+    if (disconnect_dialog != nullptr) disconnect_dialog->Show(false);
+}
+
 // The keyboard paths run the menu handlers with an event of no type and id 0, so a shortcut and
 // its menu item cannot drift apart.
 void MainFrame::ToggleStatusBar() {

@@ -154,14 +154,22 @@ TEST_F(WarningDialogs, DisconnectInTheDisconnectWarningDropsTheConnection) {
     EXPECT_EQ(quit_countdown, 0);
 }
 
-TEST_F(WarningDialogs, LogoffAfterTheConnectionWasLostRequestsTheQuit) {
-    LogoffWarningDialog* dialog = ShownLogoff();
+// The logoff lines are for the game server: without a connection their quit lines would be the
+// client's own quit and end the program, scrollback and all.
+TEST_F(WarningDialogs, LogoffWithoutAConnectionOnlyHides) {
+    for (wxDialog* dialog :
+         {static_cast<wxDialog*>(ShownLogoff()), static_cast<wxDialog*>(ShownDisconnect())}) {
+        SCOPED_TRACE(dialog->GetTitle().ToStdString());
+        ASSERT_TRUE(dialog->IsShown());
 
-    Click(dialog, wxID_OK);
+        Click(dialog, wxID_OK);
 
-    EXPECT_EQ(Queued(), "");
-    EXPECT_EQ(quit_countdown, 5) << "offline, the quit line is the client's own quit";
-    quit_countdown = 0;
+        EXPECT_FALSE(dialog->IsShown());
+        EXPECT_EQ(quit_countdown, 0) << "the program keeps running";
+        EXPECT_EQ(Queued(), "");
+        EXPECT_EQ(server_socket, -1);
+        quit_countdown = 0;
+    }
 }
 
 TEST_F(WarningDialogs, CancelOnlyHides) {
@@ -177,7 +185,40 @@ TEST_F(WarningDialogs, CancelOnlyHides) {
     EXPECT_NE(server_socket, -1);
 }
 
-using WarningDialogKeyboardTest = DesktopTest;
+class WarningDialogKeyboardTest : public DesktopTest {
+protected:
+    // Opens a warning from the File menu by keyboard, as the player does, and waits until it has
+    // the keyboard; *shown is the warning that came up.
+    void OpenFromTheFileMenu(int item_letter, wxDialog** shown) {
+        ASSERT_TRUE(KeysInTheInputLine());
+        sim.Char('f', wxMOD_ALT);
+        RunToolkitFor(100);
+        sim.Char(item_letter);
+        wxDialog* dialog = nullptr;
+        ASSERT_TRUE(WaitFor("a warning on screen", [&] {
+            for (wxDialog* d : {static_cast<wxDialog*>(frame->logoff_dialog),
+                                static_cast<wxDialog*>(frame->disconnect_dialog)}) {
+                if (d->IsShownOnScreen()) dialog = d;
+            }
+            return dialog != nullptr;
+        }));
+        wxWindow* logoff = dialog->FindWindow(wxID_OK);
+        if (UnderWindowManager()) {
+            // The window manager gives the new dialog the keyboard by itself.
+            ASSERT_TRUE(WaitFor("the warning active", [&] { return dialog->IsActive(); }));
+        } else {
+            ASSERT_TRUE(ActivateLikeThePlayer(dialog));
+        }
+        EXPECT_TRUE(
+            WaitFor("the keyboard on Logoff", [&] { return wxWindow::FindFocus() == logoff; }));
+        *shown = dialog;
+    }
+
+    void Tick() {
+        wxTimerEvent tick(frame->timer);
+        frame->OnTimer(tick);
+    }
+};
 
 // Shown through its menu item, each warning holds the keyboard on Logoff: Enter logs the
 // character off (the five lines), and the program runs on, connected, until the server closes.
@@ -198,27 +239,9 @@ TEST_P(WarningDialogKeyboardTest, EnterAsSoonAsTheWarningShowsLogsOff) {
         net_buffers_clear();
         // Twice: a dialog shown again starts on Logoff too, whatever had the keyboard before.
         for (int round = 0; round < 2; ++round) {
-            ASSERT_TRUE(KeysInTheInputLine());
-            sim.Char('f', wxMOD_ALT);
-            RunToolkitFor(100);
-            sim.Char(c.item_letter);
             wxDialog* dialog = nullptr;
-            ASSERT_TRUE(WaitFor("a warning on screen", [&] {
-                for (wxDialog* d : {static_cast<wxDialog*>(frame->logoff_dialog),
-                                    static_cast<wxDialog*>(frame->disconnect_dialog)}) {
-                    if (d->IsShownOnScreen()) dialog = d;
-                }
-                return dialog != nullptr;
-            }));
+            ASSERT_NO_FATAL_FAILURE(OpenFromTheFileMenu(c.item_letter, &dialog));
             wxWindow* logoff = dialog->FindWindow(wxID_OK);
-            if (UnderWindowManager()) {
-                // The window manager gives the new dialog the keyboard by itself.
-                ASSERT_TRUE(WaitFor("the warning active", [&] { return dialog->IsActive(); }));
-            } else {
-                ASSERT_TRUE(ActivateLikeThePlayer(dialog));
-            }
-            EXPECT_TRUE(
-                WaitFor("the keyboard on Logoff", [&] { return wxWindow::FindFocus() == logoff; }));
             if (round == 0) {
                 // Move the keyboard to another button before this showing ends.
                 sim.Char(WXK_TAB);
@@ -241,6 +264,62 @@ TEST_P(WarningDialogKeyboardTest, EnterAsSoonAsTheWarningShowsLogsOff) {
         EXPECT_TRUE(frame->IsShownOnScreen());
         if (!UnderWindowManager()) {
             ASSERT_TRUE(ActivateLikeThePlayer(frame));
+        }
+    }
+}
+
+// The server closes the connection while a warning is open. Its message no longer holds, and its
+// Logoff has no server to log off from: neither Enter (Logoff is the default) nor a click where
+// Logoff was may end the program, and the scrollback with it.
+TEST_P(WarningDialogKeyboardTest, ConnectionClosedUnderAWarningLeavesTheProgramRunning) {
+    const struct {
+        const char* name;
+        int item_letter;  // in the File menu
+    } warnings[] = {{"File, Exit", 'x'}, {"File, Disconnect", 'd'}};
+    for (const auto& w : warnings) {
+        for (bool click : {false, true}) {
+            const std::string how = std::string(w.name) + (click ? ", click" : ", Enter");
+            SCOPED_TRACE(how);
+            const std::string said = "Said before the close (" + how + ").\n";
+            FakeConnection();
+            Receive(";slogin;;elogin;");
+            Receive(said);
+            wxDialog* dialog = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenFromTheFileMenu(w.item_letter, &dialog));
+            const wxRect logoff = dialog->FindWindow(wxID_OK)->GetScreenRect();
+            net_buffers_clear();  // the exit's "quit -check"
+
+            ClosePeer();
+            Tick();
+            ASSERT_EQ(server_socket, -1) << "the poll found the connection closed";
+            EXPECT_FALSE(dialog->IsShown()) << "its message no longer holds";
+            RunToolkitFor(100);
+            if (click) {
+                sim.MouseMove(logoff.x + logoff.width / 2, logoff.y + logoff.height / 2);
+                RunToolkitFor(50);
+                sim.MouseClick();
+            } else {
+                sim.Char(WXK_RETURN);
+            }
+            RunToolkitFor(200);
+
+            EXPECT_EQ(quit_countdown, 0) << "no quit was requested";
+            // Taken back after a failure, so that the ticks below leave the frame to the test.
+            quit_countdown = 0;
+            // A quit requested any other way would have ended the program by the fourth tick.
+            for (int i = 0; i < 5; ++i) Tick();
+            RunToolkitFor(50);
+            EXPECT_TRUE(frame->IsShownOnScreen());
+            EXPECT_FALSE(frame->IsBeingDeleted());
+            EXPECT_EQ(Queued(), "");
+            const std::string output = Output();
+            const size_t before = output.find(said);
+            EXPECT_NE(before, std::string::npos) << output;
+            EXPECT_NE(output.find("Connection closed by foreign host.", before), std::string::npos)
+                << output;
+            if (!UnderWindowManager()) {
+                ASSERT_TRUE(ActivateLikeThePlayer(frame));
+            }
         }
     }
 }
