@@ -106,7 +106,7 @@ WindowManager::~WindowManager() {
 
 bool WindowManagerRunning() { return SupportingWindow() != 0; }
 
-bool ActivateLikeThePlayer(wxTopLevelWindow* window) {
+void RequestActivationLikeThePlayer(wxTopLevelWindow* window) {
     Display* display = XDisplay();
     const ::Window target = XWindowOf(window);
     if (WindowManagerRunning()) {
@@ -124,6 +124,10 @@ bool ActivateLikeThePlayer(wxTopLevelWindow* window) {
         XSetInputFocus(display, target, RevertToParent, CurrentTime);
     }
     XFlush(display);
+}
+
+bool ActivateLikeThePlayer(wxTopLevelWindow* window) {
+    RequestActivationLikeThePlayer(window);
     return WaitFor("the window active", [window] { return window->IsActive(); });
 }
 

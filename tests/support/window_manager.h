@@ -33,6 +33,9 @@ bool WindowManagerRunning();
 // the request a task bar or Alt-Tab sends it; without one, the X keyboard focus given to the
 // window. Waits until the toolkit reports the window active.
 bool ActivateLikeThePlayer(wxTopLevelWindow* window);
+// The same request without the wait, for a window whose activation wxWidgets does not track (the
+// GTK font dialog): the caller waits for what shows it.
+void RequestActivationLikeThePlayer(wxTopLevelWindow* window);
 
 // True when the display's keyboard focus is in this top-level window (on it or one of its X
 // windows): where the display server sends the keys typed now.
