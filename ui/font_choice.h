@@ -8,7 +8,8 @@
 class wxWindow;
 
 // Shows a font dialog over parent, starting at initial; the chosen font when OK was pressed,
-// nothing when the dialog was cancelled. Replaceable so tests can answer in the dialog's place.
+// nothing when the dialog was cancelled or confirmed while it held no font. Replaceable so tests
+// can answer in the dialog's place.
 using FontAsker = std::function<std::optional<wxFont>(wxWindow* parent, const wxFont& initial)>;
 
 std::optional<wxFont> ask_for_font(wxWindow* parent, const wxFont& initial);
