@@ -37,6 +37,15 @@ OwnedGdkEvent SourceOf(const wxKeyEvent& event) {
     return current;
 }
 
+// A character of a script other than Latin (Cyrillic, Greek, Hebrew...). Latin letters beyond
+// Latin-1 (a Czech or Croatian key) keep their key's own name, as do keys without a character.
+bool IsOfAnotherScript(gunichar character) {
+    if (character <= 0xff) return false;
+    const GUnicodeScript script = g_unichar_get_script(character);
+    return script != G_UNICODE_SCRIPT_LATIN && script != G_UNICODE_SCRIPT_COMMON &&
+           script != G_UNICODE_SCRIPT_INHERITED;
+}
+
 bool IsCtrlKey(guint keyval) { return keyval == GDK_KEY_Control_L || keyval == GDK_KEY_Control_R; }
 bool IsAltKey(guint keyval) { return keyval == GDK_KEY_Alt_L || keyval == GDK_KEY_Alt_R; }
 
@@ -90,7 +99,7 @@ ShortcutKey::ShortcutKey(const wxKeyEvent& event)
         ctrl = ctrl && ((key.state & GDK_CONTROL_MASK) != 0 || IsCtrlKey(key.keyval));
         alt = alt && ((key.state & GDK_MOD1_MASK) != 0 || IsAltKey(key.keyval));
     }
-    if (gdk_keyval_to_unicode(key.keyval) > 0xff) {
+    if (IsOfAnotherScript(gdk_keyval_to_unicode(key.keyval))) {
         const int latin = LatinCharacterOf(key);
         if (latin != 0) {
             code = latin >= 'a' && latin <= 'z' ? latin - 'a' + 'A' : latin;

@@ -18,7 +18,7 @@ public:
     bool shift = false;
     bool meta = false;
     // The key-down code the tables match: the toolkit's own, or, for a key that the active layout
-    // gives a character beyond Latin-1 (a Cyrillic letter), the code of the key's character in a
+    // gives a letter of another script (a Cyrillic letter), the code of the key's character in a
     // Latin layout (letters upper case, as the toolkit reports them).
     int code = 0;
     // True when code comes from a Latin layout. The toolkit makes no character event for Ctrl

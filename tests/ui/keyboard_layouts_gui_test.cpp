@@ -176,6 +176,18 @@ TEST_F(KeyboardLayoutTest, UsCtrlShortcutsStay) {
     EXPECT_TRUE(Becomes(expected)) << Now();
 }
 
+// A Latin layout's own letters beyond Latin-1 keep their keys: on the Croatian keyboard the key
+// where US has [ types š, and Ctrl with it is no map shortcut.
+TEST_F(KeyboardLayoutTest, LatinLettersOfALatinLayoutKeepTheirKeys) {
+    KeyboardLayout layout("hr");
+    ASSERT_TRUE(layout.switched());
+    State expected = Now();
+    PressKeyCodes({ctrl_, us_key_['[']});
+    PressKeyCodes({us_key_['[']});
+    expected.field = "\xc5\xa1";
+    EXPECT_TRUE(Becomes(expected)) << Now();
+}
+
 class ShortcutKeysTest : public KeyboardLayoutTest,
                          public testing::WithParamInterface<const char*> {};
 
