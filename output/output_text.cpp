@@ -45,9 +45,9 @@ bool OutputText::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
     column = 0;
     bottom_row = 0;
     scroll_lock = 0;
-    rows.clear();
-    rows.resize(kRowTableStep);
-    row_capacity = kRowTableStep;
+    rows.Release();
+    rows.Grow();
+    row_capacity = rows.capacity();
     if (output_font && output_font->IsOk()) {
         SetTextFont(*output_font);
     } else {
@@ -57,7 +57,7 @@ bool OutputText::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, con
 }
 
 OutputText::~OutputText() {
-    rows.clear();
+    rows.Release();
     row_storage.Release();
     TextSegment::DestroyChain(segments);
     segments = nullptr;
@@ -222,10 +222,10 @@ void OutputText::WrapRow(TextRow* row) {
 
 TextRow* OutputText::GetRow(int index) {
     while (index >= row_capacity) {
-        row_capacity += kRowTableStep;
-        rows.resize(static_cast<size_t>(row_capacity));
+        rows.Grow();
+        row_capacity = rows.capacity();
     }
-    TextRow*& entry = rows[static_cast<size_t>(index)];
+    TextRow*& entry = rows[index];
     if (!entry) {
         entry = new (row_storage.Allocate(sizeof(TextRow))) TextRow();
     }
@@ -233,10 +233,10 @@ TextRow* OutputText::GetRow(int index) {
 }
 
 TextRow* OutputText::RowAt(int index) const {
-    if (index < 0 || index >= row_capacity || static_cast<size_t>(index) >= rows.size()) {
+    if (index < 0 || index >= row_capacity || index >= rows.capacity()) {
         return nullptr;
     }
-    return rows[static_cast<size_t>(index)];
+    return rows[index];
 }
 
 int OutputText::TextWidth(const char* text, int length) const {
@@ -277,8 +277,7 @@ void OutputText::MeasureFont() {
 void OutputText::DestroyRows() {
     // Only rows up to the current one can exist. The rows and their pieces live in row_storage,
     // which the caller resets or releases.
-    int last = std::min(current_row, row_capacity - 1);
-    std::fill(rows.begin(), rows.begin() + (last + 1), nullptr);
+    rows.EmptyFirst(current_row + 1);
 }
 
 void OutputText::Relayout() {

@@ -8,9 +8,9 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "output/piece_arena.h"
+#include "output/row_table.h"
 #include "output/text_row.h"
 #include "output/text_segment.h"
 
@@ -75,7 +75,7 @@ public:
     TextSegment** segments_tail = &segments;
     int current_row = 0;
     int column = 0;
-    std::vector<TextRow*> rows;  // entries point into row_storage
+    RowTable rows{kRowTableStep};  // entries point into row_storage
     int row_capacity = 0;
     // Rows the last paint walked (for checking that painting stays with the visible rows).
     int rows_painted = 0;

@@ -306,6 +306,28 @@ TEST_F(OutputTextRowsTest, RowOneThousandGrowsTheTable) {
     EXPECT_EQ(text->RowAt(5), nullptr);
 }
 
+// The table grows a step at a time without moving what it holds: a table copied whole into a
+// larger one makes the growing append cost more the longer the scrollback is.
+TEST_F(OutputTextRowsTest, GrowingTheTableMovesNoEntry) {
+    for (int i = 0; i <= 1000; ++i) {
+        text->AppendText(("line " + std::to_string(i) + "\n").c_str());
+    }
+    const int watched[] = {0, 999, 1000};
+    TextRow* const* places[3];
+    for (int k = 0; k < 3; ++k) {
+        places[k] = &text->rows[watched[k]];
+    }
+    for (int i = 0; i < 40000; ++i) {
+        text->AppendText("more\n");
+    }
+    EXPECT_EQ(text->row_capacity, 42000);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(watched[k]);
+        EXPECT_EQ(&text->rows[watched[k]], places[k]) << "the entry moved";
+        EXPECT_EQ(Describe(text->RowAt(watched[k])), "line " + std::to_string(watched[k]) + "$");
+    }
+}
+
 TEST_F(OutputTextRowsTest, ClearEmptiesEverythingAndHidesTheSelection) {
     text->SetColours(*wxRED, *wxBLUE);
     text->AppendText("abc\ndef");
