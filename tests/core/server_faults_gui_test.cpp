@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <ctime>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +28,7 @@
 #include "output/text_segment.h"
 #include "tests/support/gui_test_support.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/thread_clock.h"
 #include "ui/input_line.h"
 #include "ui/main_frame.h"
 
@@ -106,12 +106,6 @@ int PendingOnClientSocket() {
     int pending = 0;
     if (server_socket == -1 || ioctl(server_socket, FIONREAD, &pending) != 0) return -1;
     return pending;
-}
-
-double ThreadCpuMs() {
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 long ResidentBytes() {
@@ -429,12 +423,15 @@ struct FloodFigures {
     bool sent_all = false;
     long ticks = 0;
     double seconds = 0;
+    // Wall time, for the record.
     double mean_ms = 0;
     double worst_ms = 0;
-    // The tick's own processor time: what it costs, whatever else the machine is doing.
-    double worst_cpu_ms = 0;
+    // The thread's own time (ThreadClock), which the verdicts judge.
+    double mean_own_ms = 0;
+    double worst_own_ms = 0;
     double mean_paint_ms = 0;
     double worst_paint_ms = 0;
+    double mean_paint_busy_ms = 0;
     long resident_growth = 0;
 };
 
@@ -469,7 +466,9 @@ TEST_F(ServerFaultsTest, FloodKeepsEveryTickWithinBudgetAndTheTextInOrder) {
         std::thread flooder([&] { sent_all = server->Send(wire, 60000); });
         std::vector<double> tick_ms;
         tick_ms.reserve(4000);
+        double own_sum = 0;
         double paint_sum = 0;
+        double paint_busy_sum = 0;
         long paints = 0;
         const auto start = Clock::now();
         const auto deadline = start + std::chrono::seconds(60);
@@ -479,23 +478,23 @@ TEST_F(ServerFaultsTest, FloodKeepsEveryTickWithinBudgetAndTheTextInOrder) {
                 if (sent_all) break;
                 continue;
             }
-            const double cpu0 = ThreadCpuMs();
-            const auto t0 = Clock::now();
+            ThreadClock tick_clock;
             Tick();
-            const auto t1 = Clock::now();
-            const double cpu = ThreadCpuMs() - cpu0;
-            if (cpu > figures.worst_cpu_ms) figures.worst_cpu_ms = cpu;
+            const ThreadTimes tick = tick_clock.Elapsed();
             if (server_socket == -1) break;
-            tick_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            tick_ms.push_back(tick.wall_ms);
+            own_sum += tick.own_ms;
+            figures.worst_own_ms = std::max(figures.worst_own_ms, tick.own_ms);
             // Every tenth tick, the repaint it asked for, as the event loop would do it before
             // the next tick (every tick would make the test slow under a virtual display).
             if (tick_ms.size() % kPaintEvery == 0) {
+                ThreadClock paint_clock;
                 output_text.Update();
-                const double paint =
-                    std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
-                paint_sum += paint;
+                const ThreadTimes paint = paint_clock.Elapsed();
+                paint_sum += paint.wall_ms;
+                paint_busy_sum += paint.busy_ms;
                 ++paints;
-                if (paint > figures.worst_paint_ms) figures.worst_paint_ms = paint;
+                if (paint.wall_ms > figures.worst_paint_ms) figures.worst_paint_ms = paint.wall_ms;
             }
         }
         figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -509,18 +508,21 @@ TEST_F(ServerFaultsTest, FloodKeepsEveryTickWithinBudgetAndTheTextInOrder) {
             if (ms > figures.worst_ms) figures.worst_ms = ms;
         }
         figures.mean_ms = tick_ms.empty() ? 0 : sum / tick_ms.size();
+        figures.mean_own_ms = tick_ms.empty() ? 0 : own_sum / tick_ms.size();
+        figures.mean_paint_busy_ms = paints ? paint_busy_sum / paints : 0;
         figures.mean_paint_ms = paints ? paint_sum / paints : 0;
         const double per_tick = figures.ticks ? static_cast<double>(wire.size()) / figures.ticks : 0;
-        printf("[ flood    ] %zu bytes in %ld ticks, %.1f s: mean tick %.2f ms, worst %.2f ms "
-               "(%.2f ms of processor time), "
-               "%.0f bytes per tick (%.1f MB/s ticking back to back, %.2f MB/s at one tick per "
-               "20 ms); repaint mean %.2f ms, worst %.2f ms; resident growth %.1f MB, %.1f x the shown "
-               "text\n",
-               wire.size(), figures.ticks, figures.seconds, figures.mean_ms, figures.worst_ms,
-               figures.worst_cpu_ms,
-               per_tick, wire.size() / figures.seconds / 1e6, per_tick * 50 / 1e6,
-               figures.mean_paint_ms, figures.worst_paint_ms, figures.resident_growth / 1e6,
-               static_cast<double>(figures.resident_growth) / expected.size());
+        printf(
+            "[ flood    ] %zu bytes in %ld ticks, %.1f s: mean tick %.2f ms (%.2f ms its own), "
+            "worst %.2f ms (worst own %.2f ms), "
+            "%.0f bytes per tick (%.1f MB/s ticking back to back, %.2f MB/s at one tick per "
+            "20 ms); repaint mean %.2f ms (%.2f ms busy), worst %.2f ms; resident growth %.1f "
+            "MB, %.1f x the shown text\n",
+            wire.size(), figures.ticks, figures.seconds, figures.mean_ms, figures.mean_own_ms,
+            figures.worst_ms, figures.worst_own_ms, per_tick, wire.size() / figures.seconds / 1e6,
+            per_tick * 50 / 1e6, figures.mean_paint_ms, figures.mean_paint_busy_ms,
+            figures.worst_paint_ms, figures.resident_growth / 1e6,
+            static_cast<double>(figures.resident_growth) / expected.size());
         return figures;
     };
 
@@ -534,12 +536,20 @@ TEST_F(ServerFaultsTest, FloodKeepsEveryTickWithinBudgetAndTheTextInOrder) {
     ASSERT_NE(server_socket, -1) << "the flood ended the connection";
     RecordProperty("mean_tick_us", static_cast<int>(first.mean_ms * 1000));
     RecordProperty("worst_tick_us", static_cast<int>(first.worst_ms * 1000));
-    EXPECT_LT(first.mean_ms, 10.0) << "mean tick cost";
-    // Processor time, so that a test runner busy with other programs does not count.
-    EXPECT_LT(first.worst_cpu_ms, 50.0) << "worst tick cost";
+    RecordProperty("worst_own_tick_us", static_cast<int>(first.worst_own_ms * 1000));
+    // A tick is judged by its own time (ThreadClock): processor time alone would pass a tick that
+    // sleeps or blocks (a name lookup, a full pipe), and wall time, like processor time in a
+    // virtual machine, grows with whatever else the machine runs. Ticks do not wait on the display
+    // server (of thousands of flood ticks, a handful switched out of their own accord, each for
+    // under a millisecond), so a display server slowed down by a busy machine does not count
+    // either.
+    EXPECT_LT(first.mean_own_ms, 10.0) << "mean tick cost";
+    EXPECT_LT(first.worst_own_ms, 50.0) << "worst tick cost";
 #ifndef QUARROW_TEST_SANITIZED
-    // With its repaint the tick still fits the 20 ms period, so the client keeps up.
-    EXPECT_LT(first.mean_ms + first.mean_paint_ms, 20.0) << "tick and repaint";
+    // With its repaint the tick still fits the 20 ms period, so the client keeps up. A repaint
+    // does wait on the display server, which a busy machine slows down: it counts with the
+    // processor time it takes.
+    EXPECT_LT(first.mean_own_ms + first.mean_paint_busy_ms, 20.0) << "tick and repaint";
 #endif
     // The receive side moves at most one buffer per tick, and a flood keeps it nearly full.
     EXPECT_GE(first.ticks, static_cast<long>(wire.size() / kNetQueueSize));
@@ -560,7 +570,7 @@ TEST_F(ServerFaultsTest, FloodKeepsEveryTickWithinBudgetAndTheTextInOrder) {
     const FloodFigures second = flood();
     ASSERT_TRUE(second.sent_all);
     ASSERT_NE(server_socket, -1);
-    EXPECT_LT(second.worst_cpu_ms, 50.0) << "worst tick cost";
+    EXPECT_LT(second.worst_own_ms, 50.0) << "worst tick cost";
     {
         const std::string gained = GainedSince(before);
         ASSERT_EQ(gained.size(), expected.size());
