@@ -67,10 +67,9 @@ protected:
         EXPECT_TRUE(other_->frame()->IsActive());
         EXPECT_FALSE(frame->IsActive());
         TypeLine("secretpass");
-        EXPECT_TRUE(WaitFor(
-            "the typing in the other program",
-            [this] { return other_->field->GetValue() == "secretpass"; }, 2000))
-            << other_->field->GetValue();
+        EXPECT_TRUE(WaitFor("the typing in the other program", [this] {
+            return other_->field->GetValue() == "secretpass";
+        })) << other_->field->GetValue();
         EXPECT_EQ(Queued(), "") << "nothing typed for the other program is sent";
         EXPECT_EQ(frame->input_line->GetValue(), "");
     }
@@ -89,9 +88,7 @@ TEST_P(DesktopFocusTest, LoginWhileTheKeyboardIsElsewhereLeavesItThere) {
     ASSERT_TRUE(ActivateLikeThePlayer(frame));
     EXPECT_TRUE(KeysInTheInputLine());
     TypeLine("look");
-    EXPECT_TRUE(WaitFor(
-        "the line queued", [] { return Queued() == "look\n"; }, 2000))
-        << Queued();
+    EXPECT_TRUE(WaitFor("the line queued", [] { return Queued() == "look\n"; })) << Queued();
 }
 
 TEST_P(DesktopFocusTest, LostConnectionWhileTheKeyboardIsElsewhereLeavesItThere) {
@@ -107,10 +104,9 @@ TEST_P(DesktopFocusTest, LostConnectionWhileTheKeyboardIsElsewhereLeavesItThere)
     ASSERT_TRUE(ActivateLikeThePlayer(frame));
     EXPECT_TRUE(KeysInTheInputLine());
     sim.Text("look");
-    EXPECT_TRUE(WaitFor(
-        "the typing in the input line", [this] { return frame->input_line->GetValue() == "look"; },
-        2000))
-        << frame->input_line->GetValue();
+    EXPECT_TRUE(WaitFor("the typing in the input line", [this] {
+        return frame->input_line->GetValue() == "look";
+    })) << frame->input_line->GetValue();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, DesktopFocusTest, testing::Bool(), DesktopName);

@@ -59,8 +59,7 @@ protected:
     std::string Selected() { return Line()->GetStringSelection().ToStdString(); }
 
     bool Queues(const std::string& lines) {
-        return WaitFor(
-            "the lines queued", [&] { return Queued() == lines; }, 2000);
+        return WaitFor("the lines queued", [&] { return Queued() == lines; });
     }
 
     // A press of the key through the display, once the field has seen it.
@@ -117,9 +116,9 @@ TEST_P(InputLineSelectionTest, KeptLineOutlastsAnotherProgramsSelection) {
     RunToolkitFor(50);
     DoubleClickFieldAt(5);
     EXPECT_EQ(Selected(), "north");
-    EXPECT_TRUE(WaitFor(
-        "the word in the desktop's selection", [] { return PrimarySelection() == "north"; }, 2000))
-        << PrimarySelection();
+    EXPECT_TRUE(WaitFor("the word in the desktop's selection", [] {
+        return PrimarySelection() == "north";
+    })) << PrimarySelection();
     SelectElsewhere("south", false);
     Press('v', wxMOD_CONTROL);
     EXPECT_EQ(Field(), "south east");
@@ -141,9 +140,8 @@ TEST_P(InputLineSelectionTest, HiddenTypingNeverLeavesTheField) {
     ASSERT_EQ(Selected(), "secretpass");
     EXPECT_EQ(PrimarySelection(), "before");
     int changed = 0;
-    EXPECT_TRUE(WaitFor(
-        "the field on screen as it was empty",
-        [&] { return (changed = PixelsChangedSince(empty)) == 0; }, 1000))
+    EXPECT_TRUE(WaitFor("the field on screen as it was empty",
+                        [&] { return (changed = PixelsChangedSince(empty)) == 0; }))
         << changed << " pixels changed";
 
     Press('x', wxMOD_CONTROL);

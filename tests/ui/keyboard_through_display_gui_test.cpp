@@ -95,8 +95,8 @@ protected:
         for (int mod : {wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT}) keys += (modifiers & mod) ? 1 : 0;
         const int until = delivered->ups + keys;
         sim.Char(key, modifiers);
-        return WaitFor(
-            "the press delivered to the input line", [&] { return delivered->ups >= until; }, 3000);
+        return WaitFor("the press delivered to the input line",
+                       [&] { return delivered->ups >= until; });
     }
 
     // The output view's outline as the display shows it while following: the white run of its
@@ -112,9 +112,8 @@ protected:
     }
 
     bool OutputFrameOnScreenIs(const wxSize& size) {
-        return WaitFor(
-            "the output view's outline on screen", [&] { return OutputFrameOnScreen() == size; },
-            2000);
+        return WaitFor("the output view's outline on screen",
+                       [&] { return OutputFrameOnScreen() == size; });
     }
 
     // Lays the children out for the state a test has set and waits until the display shows the
@@ -263,8 +262,7 @@ TEST_F(KeyboardTest, FreezeClearPasteBreakAndSubmitKeys) {
         ASSERT_TRUE(Press(c.key, c.modifiers));
         EXPECT_TRUE(FrameOnScreenIs(c.corner)) << FrameCorner();
         // A paste reaches the field once the clipboard has answered.
-        WaitFor(
-            "the field's text", [&] { return Field() == c.field; }, 2000);
+        WaitFor("the field's text", [&] { return Field() == c.field; });
         RunToolkitFor(50);
         EXPECT_EQ(Field(), c.field);
         EXPECT_EQ(Queued(), c.queued);
@@ -398,7 +396,7 @@ TEST_F(KeyboardTest, MenusOpenAndActFromTheKeyboard) {
         sim.Char(c.menu_letter, wxMOD_ALT);
         ASSERT_TRUE(WaitFor("the menu open", [&] { return delivered->menus_opened > opened; }));
         for (int key : c.keys) sim.Char(key);
-        EXPECT_TRUE(WaitFor("the menu item's effect", c.done, 3000));
+        EXPECT_TRUE(WaitFor("the menu item's effect", c.done));
         // The menu has closed and typing goes to the field again.
         ASSERT_TRUE(Press('x'));
         EXPECT_EQ(Field(), "x");
@@ -439,8 +437,7 @@ TEST_F(KeyboardTest, TypingAfterAClickAnywhereGoesToTheField) {
         sim.MouseClick();
         RunToolkitFor(100);
         sim.Text("go");
-        EXPECT_TRUE(WaitFor(
-            "the letters in the field", [&] { return Field() == "go"; }, 2000))
+        EXPECT_TRUE(WaitFor("the letters in the field", [&] { return Field() == "go"; }))
             << "field: " << Field();
         EXPECT_EQ(wxWindow::FindFocus(), Line());
     }
@@ -489,7 +486,7 @@ TEST_F(KeyboardTest, LowInputLineTakesAWrappingLineAndKeepsTheCaretInSight) {
         EXPECT_TRUE(WaitFor(
             "the line typed", [&] { return Field() == line; }, 10000))
             << Field();
-        EXPECT_TRUE(WaitFor("the caret's row in sight", caret_in_sight, 2000));
+        EXPECT_TRUE(WaitFor("the caret's row in sight", caret_in_sight));
         EXPECT_FALSE(gtk_widget_is_drawable(bar)) << "a scroll bar squeezed into the field";
         ASSERT_TRUE(Press(WXK_RETURN));
         EXPECT_EQ(Queued(), line + "\n");
@@ -502,9 +499,8 @@ TEST_F(KeyboardTest, LowInputLineTakesAWrappingLineAndKeepsTheCaretInSight) {
     const size_t messages = ToolkitMessageCount();
     PutOnClipboard(line + " " + line + " " + line);
     ASSERT_TRUE(Press('v', wxMOD_CONTROL));
-    EXPECT_TRUE(WaitFor(
-        "the scroll bar beside the pasted text",
-        [&] { return gtk_widget_is_drawable(bar) && caret_in_sight(); }, 2000));
+    EXPECT_TRUE(WaitFor("the scroll bar beside the pasted text",
+                        [&] { return gtk_widget_is_drawable(bar) && caret_in_sight(); }));
     EXPECT_EQ(ToolkitMessagesSince(messages), "") << "the toolkit's warnings";
 }
 

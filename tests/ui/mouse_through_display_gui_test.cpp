@@ -100,7 +100,7 @@ protected:
 
     bool FocusInInputLine() {
         return WaitFor("the keyboard focus in the input line",
-                       [this] { return wxWindow::FindFocus() == frame->input_line; }, 2000);
+                       [this] { return wxWindow::FindFocus() == frame->input_line; });
     }
 
     // The keyboard is with the input line: the toolkit says so, and typed keys arrive there.
@@ -108,9 +108,9 @@ protected:
         EXPECT_TRUE(FocusInInputLine());
         frame->input_line->Clear();
         sim.Text("xy");
-        EXPECT_TRUE(WaitFor("typed keys in the input line",
-                            [this] { return frame->input_line->GetValue() == "xy"; }, 2000))
-            << frame->input_line->GetValue();
+        EXPECT_TRUE(WaitFor("typed keys in the input line", [this] {
+            return frame->input_line->GetValue() == "xy";
+        })) << frame->input_line->GetValue();
     }
 
     void ClickOn(wxWindow* window) {
@@ -137,33 +137,34 @@ TEST_F(MouseThroughDisplayTest, DragSelectsCopiesAndScrollsBeyondTheEdges) {
     sim.MouseDown();
     RunToolkitFor(20);
     sim.MouseMove(ScreenPointOf(second, 3));
-    ASSERT_TRUE(WaitFor("the selection copied",
-                        [] { return ReadClipboard() == "lpha one\r\nbrav"; }, 2000))
-        << ReadClipboard();
+    ASSERT_TRUE(WaitFor("the selection copied", [] {
+        return ReadClipboard() == "lpha one\r\nbrav";
+    })) << ReadClipboard();
     EXPECT_TRUE(FrameOnScreenIs("ff0000")) << "a drag leaves follow mode";
     // "lpha one" and "brav": at least half of their cells highlighted, none of the row above.
-    EXPECT_TRUE(WaitFor("the highlight on screen", [&] {
-        return HighlightedCells(first) >= 4 && HighlightedCells(second) >= 2;
-    }, 2000)) << HighlightedCells(first) << " and " << HighlightedCells(second) << " cells";
+    EXPECT_TRUE(
+        WaitFor("the highlight on screen",
+                [&] { return HighlightedCells(first) >= 4 && HighlightedCells(second) >= 2; }))
+        << HighlightedCells(first) << " and " << HighlightedCells(second) << " cells";
     EXPECT_EQ(HighlightedCells(first - 1), 0);
 
     // Beyond the top edge: the view scrolls back while the button is held.
     const int bottom = Text().bottom_row;
     const wxRect area = Text().GetScreenRect();
     sim.MouseMove(area.x + 20, area.y - area.height / 4);
-    EXPECT_TRUE(WaitFor("scrolled up", [&] { return Text().bottom_row < bottom; }, 2000));
+    EXPECT_TRUE(WaitFor("scrolled up", [&] { return Text().bottom_row < bottom; }));
     EXPECT_TRUE(RowsOnScreenMatchTheText()) << InkedRowsOnScreen(Text());
     const int scrolled_up = Text().bottom_row;
 
     // Beyond the bottom edge: forward again, still scrolled back.
     sim.MouseMove(area.x + 20, area.GetBottom() + area.height / 4);
-    EXPECT_TRUE(WaitFor("scrolled down", [&] { return Text().bottom_row > scrolled_up; }, 2000));
+    EXPECT_TRUE(WaitFor("scrolled down", [&] { return Text().bottom_row > scrolled_up; }));
     EXPECT_TRUE(RowsOnScreenMatchTheText()) << InkedRowsOnScreen(Text());
     // Back inside, then the release: it reports the left button up, so it neither copies nor
     // moves anything.
     ASSERT_GT(first, Text().bottom_row - Text().GetVisibleRows());
     sim.MouseMove(ScreenPointOf(first, 4));
-    ASSERT_TRUE(WaitFor("the selection copied", [] { return ReadClipboard() == "lpha"; }, 2000))
+    ASSERT_TRUE(WaitFor("the selection copied", [] { return ReadClipboard() == "lpha"; }))
         << ReadClipboard();
     const int shown_bottom = Text().bottom_row;
     Text().CopyToClipboard("sentinel");
@@ -185,16 +186,15 @@ TEST_F(MouseThroughDisplayTest, ClickOnAnAddressIsOpenedByTheNextTick) {
     sim.MouseMove(ScreenPointOf(row, 16));
     RunToolkitFor(20);
     sim.MouseClick();
-    ASSERT_TRUE(WaitFor("the address queued", [] { return pending_url.flag == 1; }, 2000));
+    ASSERT_TRUE(WaitFor("the address queued", [] { return pending_url.flag == 1; }));
     EXPECT_STREQ(pending_url.text, "www.example.com/maps");
     EXPECT_EQ(ReadClipboard(), "www.example.com/maps");
-    EXPECT_TRUE(WaitFor("the address highlighted",
-                        [&] { return HighlightedCells(row) >= 10; }, 2000))
+    EXPECT_TRUE(WaitFor("the address highlighted", [&] { return HighlightedCells(row) >= 10; }))
         << HighlightedCells(row) << " cells";
     EXPECT_TRUE(opened.empty()) << "nothing opens before the tick";
 
     frame->timer.Start(kTickMilliseconds);
-    EXPECT_TRUE(WaitFor("the address opened", [this] { return !opened.empty(); }, 2000));
+    EXPECT_TRUE(WaitFor("the address opened", [this] { return !opened.empty(); }));
     frame->timer.Stop();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], "http://www.example.com/maps");
@@ -230,13 +230,12 @@ TEST_F(MouseThroughDisplayTest, WheelOverTheTextOnlyCopiesASelectionAgain) {
     sim.MouseDown();
     RunToolkitFor(20);
     sim.MouseMove(ScreenPointOf(first, 6));
-    ASSERT_TRUE(WaitFor("the selection copied", [] { return ReadClipboard() == "pha o"; }, 2000))
+    ASSERT_TRUE(WaitFor("the selection copied", [] { return ReadClipboard() == "pha o"; }))
         << ReadClipboard();
     const int held_bottom = Text().bottom_row;
     Text().CopyToClipboard("sentinel");
     TurnWheel(true);
-    EXPECT_TRUE(WaitFor("the selection copied again",
-                        [] { return ReadClipboard() == "pha o"; }, 2000))
+    EXPECT_TRUE(WaitFor("the selection copied again", [] { return ReadClipboard() == "pha o"; }))
         << ReadClipboard();
     EXPECT_EQ(Text().sel_start_col, 2);
     EXPECT_EQ(Text().sel_end_col, 6);
@@ -291,8 +290,8 @@ TEST_F(MouseThroughDisplayTest, ThumbDragTroughClickAndWheelScrollTheText) {
                 break;
         }
         EXPECT_TRUE(FrameOnScreenIs("ff0000")) << FrameCorner();
-        EXPECT_TRUE(WaitFor("the thumb moved",
-                            [&] { return Bar().GetThumbPosition() < end_thumb; }, 2000));
+        EXPECT_TRUE(
+            WaitFor("the thumb moved", [&] { return Bar().GetThumbPosition() < end_thumb; }));
         RunToolkitFor(50);
         if (c.action == Case::kDragToTop) {
             EXPECT_EQ(Bar().GetThumbPosition(), 0);
@@ -325,8 +324,7 @@ TEST_F(MouseThroughDisplayTest, ButtonClickRunsItsCommandAndKeepsTheKeysInTheInp
         SCOPED_TRACE(c.name);
         net_buffers_clear();
         ClickOn(c.button);
-        EXPECT_TRUE(WaitFor("the click handled", [&] { return Queued() == c.queued; }, 1000))
-            << Queued();
+        EXPECT_TRUE(WaitFor("the click handled", [&] { return Queued() == c.queued; })) << Queued();
         ExpectKeysGoToTheInputLine();
         PointAtInputLine();
     }
@@ -377,7 +375,7 @@ TEST_F(MouseThroughDisplayTest, LogoffWarningWorkedThroughTheDisplay) {
                 SendWindowManagerClose(dialog);
                 break;
         }
-        EXPECT_TRUE(WaitFor("the warning hidden", [&] { return !dialog->IsShown(); }, 2000));
+        EXPECT_TRUE(WaitFor("the warning hidden", [&] { return !dialog->IsShown(); }));
         RunToolkitFor(20);
         EXPECT_EQ(Queued(), std::string("quit -check\n") + c.queued_after_check);
         EXPECT_EQ(quit_countdown, c.countdown);
@@ -419,7 +417,7 @@ TEST_F(MouseThroughDisplayTest, WindowManagerCloseBecomesAnExitRequest) {
                                 [this] { return frame->logoff_dialog->IsShownOnScreen(); }));
         } else {
             EXPECT_TRUE(WaitFor("the quit requested",
-                                [&] { return quit_countdown == c.expected_countdown; }, 2000));
+                                [&] { return quit_countdown == c.expected_countdown; }));
         }
         RunToolkitFor(50);
         EXPECT_EQ(quit_countdown, c.expected_countdown);

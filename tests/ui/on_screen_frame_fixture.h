@@ -32,13 +32,12 @@ protected:
     std::string FrameCorner() { return PixelAt(ScreenImage(frame->output_view), 0, 0); }
 
     bool FrameOnScreenIs(const char* colour) {
-        return WaitFor(colour, [&] { return FrameCorner() == colour; }, 2000);
+        return WaitFor(colour, [&] { return FrameCorner() == colour; });
     }
 
     bool RowsOnScreenMatchTheText() {
-        return WaitFor("the text's rows on screen", [this] {
-            return InkedRowsOnScreen(Text()) == InkedRowsInText(Text());
-        }, 2000);
+        return WaitFor("the text's rows on screen",
+                       [this] { return InkedRowsOnScreen(Text()) == InkedRowsInText(Text()); });
     }
 
     // Without a window manager the keyboard follows the pointer: back over the input line.

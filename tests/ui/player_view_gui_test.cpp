@@ -30,7 +30,7 @@ TEST_F(PlayerViewTest, HistoryListingIsOnScreenWithoutFurtherInput) {
     // with the next tick that brings server text.
     EXPECT_TRUE(WaitFor("the listing on screen", [this] {
         return InkedRowsOnScreen(Text()) == InkedRowsInText(Text());
-    }, 1000)) << InkedRowsOnScreen(Text());
+    })) << InkedRowsOnScreen(Text());
 }
 
 TEST_F(PlayerViewTest, PressOnTheScrollBarLeavesFollowModeEvenWhenNothingMoves) {

@@ -162,20 +162,17 @@ protected:
 
     void ExpectEveryChildWhereTheLayoutPutsIt() {
         const std::string laid_out = PlacementLaidOut();
-        EXPECT_TRUE(WaitFor(
-            "the children where the layout puts them",
-            [&] { return PlacementOnScreen() == laid_out; }, 2000))
+        EXPECT_TRUE(WaitFor("the children where the layout puts them",
+                            [&] { return PlacementOnScreen() == laid_out; }))
             << "on screen:\n"
             << PlacementOnScreen() << "laid out:\n"
             << laid_out;
         int lit = 0;
-        EXPECT_TRUE(WaitFor(
-            "nothing outside the children's places",
-            [&] {
-                lit = LitPixelsOutsideTheChildren();
-                return lit == 0;
-            },
-            2000))
+        EXPECT_TRUE(WaitFor("nothing outside the children's places",
+                            [&] {
+                                lit = LitPixelsOutsideTheChildren();
+                                return lit == 0;
+                            }))
             << lit << " pixels lit";
     }
 
@@ -200,19 +197,16 @@ TEST_F(WindowSizeTest, MapAtTheLargestCellSizeShowsNoOtherWindowOverIt) {
     const wxImage painted = window_painted_image(&map, true);
     const int visible_height = client.y - place.y;
     int differing = 0;
-    bool same = WaitFor(
-        "the map on screen",
-        [&] {
-            const wxImage screen = ScreenImage(&map);
-            differing = 0;
-            for (int y = 0; y < visible_height; ++y) {
-                for (int x = 0; x < place.width; ++x) {
-                    differing += PixelAt(screen, x, y) != PixelAt(painted, x, y);
-                }
+    bool same = WaitFor("the map on screen", [&] {
+        const wxImage screen = ScreenImage(&map);
+        differing = 0;
+        for (int y = 0; y < visible_height; ++y) {
+            for (int x = 0; x < place.width; ++x) {
+                differing += PixelAt(screen, x, y) != PixelAt(painted, x, y);
             }
-            return differing == 0;
-        },
-        3000);
+        }
+        return differing == 0;
+    });
     frame->timer.Stop();
     EXPECT_TRUE(same) << differing << " pixels of the map differ";
     EXPECT_FALSE(frame->button_panel->IsShownOnScreen());
@@ -272,8 +266,7 @@ TEST_F(WindowSizeTest, ResizeSweepLeavesEveryChildWhereTheLayoutPutsIt) {
         net_buffers_clear();
         sim.Text("north");
         sim.Char(WXK_RETURN);
-        EXPECT_TRUE(WaitFor(
-            "the typed line queued", [] { return Queued() == "north\n"; }, 2000))
+        EXPECT_TRUE(WaitFor("the typed line queued", [] { return Queued() == "north\n"; }))
             << Queued();
     }
 }
@@ -299,16 +292,13 @@ TEST_F(WindowSizeTest, KeysTypedWhileTheInputLineHasNoRoomReachIt) {
     net_buffers_clear();
     sim.Text("look");
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(WaitFor(
-        "the typed line queued", [] { return Queued() == "look\n"; }, 2000))
-        << Queued();
+    EXPECT_TRUE(WaitFor("the typed line queued", [] { return Queued() == "look\n"; })) << Queued();
     sim.Char(WXK_UP);
-    EXPECT_TRUE(WaitFor(
-        "the history's newest line in the field", [&] { return line->GetValue() == "look"; }, 2000))
-        << line->GetValue();
+    EXPECT_TRUE(WaitFor("the history's newest line in the field", [&] {
+        return line->GetValue() == "look";
+    })) << line->GetValue();
     sim.Char('k', wxMOD_CONTROL);
-    EXPECT_TRUE(WaitFor(
-        "the field cleared", [&] { return line->GetValue().empty(); }, 2000))
+    EXPECT_TRUE(WaitFor("the field cleared", [&] { return line->GetValue().empty(); }))
         << line->GetValue();
     sim.Text("say hi");
     EXPECT_TRUE(WaitFor("the text in the field", [&] { return line->GetValue() == "say hi"; }))
@@ -318,32 +308,30 @@ TEST_F(WindowSizeTest, KeysTypedWhileTheInputLineHasNoRoomReachIt) {
     for (int press = 0; press < 12 && line->GetSize().x < 120; ++press) {
         const int map_width = frame->automap->view_width;
         sim.Char('[', wxMOD_CONTROL);
-        ASSERT_TRUE(WaitFor(
-            "a smaller map", [&] { return frame->automap->view_width < map_width; }, 2000));
+        ASSERT_TRUE(
+            WaitFor("a smaller map", [&] { return frame->automap->view_width < map_width; }));
     }
     ExpectEveryChildWhereTheLayoutPutsIt();
     ASSERT_NE(line_on_screen(), "hidden");
     EXPECT_EQ(wxWindow::FindFocus(), line);
     EXPECT_EQ(line->GetValue(), "say hi") << "what was typed while it was hidden";
     int ink = 0;
-    EXPECT_TRUE(WaitFor(
-        "the typed text on screen",
-        [&] {
-            const wxImage field = ScreenImage(line);
-            ink = 0;
-            for (int y = 0; y < field.GetHeight(); ++y) {
-                for (int x = 0; x < field.GetWidth(); ++x) ink += PixelAt(field, x, y) == "ffffff";
-            }
-            return ink > 20;
-        },
-        2000))
+    EXPECT_TRUE(WaitFor("the typed text on screen",
+                        [&] {
+                            const wxImage field = ScreenImage(line);
+                            ink = 0;
+                            for (int y = 0; y < field.GetHeight(); ++y) {
+                                for (int x = 0; x < field.GetWidth(); ++x)
+                                    ink += PixelAt(field, x, y) == "ffffff";
+                            }
+                            return ink > 20;
+                        }))
         << ink << " white pixels in the field";
 
     net_buffers_clear();
     sim.Text(" there");
     sim.Char(WXK_RETURN);
-    EXPECT_TRUE(WaitFor(
-        "the line queued", [] { return Queued() == "say hi there\n"; }, 2000))
+    EXPECT_TRUE(WaitFor("the line queued", [] { return Queued() == "say hi there\n"; }))
         << Queued();
 }
 
@@ -404,18 +392,16 @@ protected:
     // GTK's thumb stands for the text, and the screen shows it there (within its margins).
     void ExpectThumbForTheText() {
         const Span wanted = ThumbForTheText();
-        EXPECT_TRUE(WaitFor(
-            "the thumb laid out for the text", [&] { return ThumbLaidOut() == wanted; }, 2000))
+        EXPECT_TRUE(
+            WaitFor("the thumb laid out for the text", [&] { return ThumbLaidOut() == wanted; }))
             << Describe(ThumbLaidOut()) << " laid out, " << Describe(wanted) << " wanted";
         Span shown;
-        EXPECT_TRUE(WaitFor(
-            "the thumb on screen where it is laid out",
-            [&] {
-                shown = ThumbOnScreen();
-                return shown.start >= wanted.start && shown.end <= wanted.end &&
-                       shown.end - shown.start >= (wanted.end - wanted.start) - 8;
-            },
-            2000))
+        EXPECT_TRUE(WaitFor("the thumb on screen where it is laid out",
+                            [&] {
+                                shown = ThumbOnScreen();
+                                return shown.start >= wanted.start && shown.end <= wanted.end &&
+                                       shown.end - shown.start >= (wanted.end - wanted.start) - 8;
+                            }))
             << Describe(shown) << " on screen, " << Describe(wanted) << " laid out";
     }
 
@@ -479,20 +465,17 @@ TEST_F(ScrollThumbTest, ThumbStandsForTheTextAfterEveryRelayout) {
         }
         c.change();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(WaitFor("the change laid out", c.changed, 2000));
+        ASSERT_TRUE(WaitFor("the change laid out", c.changed));
         if (frame->output_view->scroll_bar.IsShown()) ExpectThumbForTheText();
         c.undo();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(WaitFor(
-            "the change undone",
-            [&] {
-                return frame->GetClientSize() == start && shared_font_size == font &&
-                       current_profile->input_height == input && current_profile->hp_display == 1;
-            },
-            2000));
+        ASSERT_TRUE(WaitFor("the change undone", [&] {
+            return frame->GetClientSize() == start && shared_font_size == font &&
+                   current_profile->input_height == input && current_profile->hp_display == 1;
+        }));
         ExpectThumbForTheText();
-        EXPECT_TRUE(WaitFor(
-            "the thumb on screen as before", [&] { return ThumbOnScreen() == before; }, 2000))
+        EXPECT_TRUE(
+            WaitFor("the thumb on screen as before", [&] { return ThumbOnScreen() == before; }))
             << Describe(ThumbOnScreen()) << " on screen, " << Describe(before) << " before";
     }
 }
