@@ -7,10 +7,12 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include <memory>
 #include <string>
 
 #include "core/connection.h"
 #include "core/profile.h"
+#include "tests/support/delivered_events.h"
 #include "tests/ui/desktop_fixture.h"
 
 namespace {
@@ -43,9 +45,11 @@ protected:
         if (HasFatalFailure()) return;
         FakeConnection();
         Receive(";slogin;;elogin;");
+        delivered = std::make_unique<DeliveredEvents>(Line());
     }
 
     void TearDown() override {
+        delivered.reset();
         // The toolkit frees at exit only the text it offers as the clipboard, not the one it
         // still offers as the primary selection.
         wxTheClipboard->UsePrimarySelection(true);
@@ -62,18 +66,24 @@ protected:
         return WaitFor("the lines queued", [&] { return Queued() == lines; });
     }
 
-    // A press of the key through the display, once the field has seen it.
+    // A press of the key through the display, once the field has seen every key-up of it.
     void Press(int key, int modifiers = wxMOD_NONE) {
+        const int until = delivered->ups + DeliveredEvents::KeysInPress(modifiers);
         sim.Char(key, modifiers);
-        RunToolkitFor(100);
+        EXPECT_TRUE(WaitFor("the press delivered", [&] { return delivered->ups >= until; }));
     }
 
+    // Once both releases have arrived.
     void DoubleClickFieldAt(int x) {
         sim.MouseMove(Line()->ClientToScreen(wxPoint(x, 8)));
         RunToolkitFor(30);
+        const int until = delivered->left_ups + 2;
         sim.MouseDblClick();
-        RunToolkitFor(150);
+        EXPECT_TRUE(
+            WaitFor("the double click delivered", [&] { return delivered->left_ups >= until; }));
     }
+
+    std::unique_ptr<DeliveredEvents> delivered;
 
     // Pixels of the field on screen that differ from the picture it showed empty.
     int PixelsChangedSince(const wxImage& before) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/eventfilter.h>
 #include <wx/menu.h>
 
 #include <functional>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "automap/automap_window.h"
+#include "tests/support/delivered_events.h"
 #include "tests/support/toolkit_messages.h"
 #include "tests/ui/on_screen_frame_fixture.h"
 #include "ui/button_panel.h"
@@ -25,41 +25,6 @@
 #include <gtk/gtk.h>
 
 namespace {
-
-// What the display delivers: the key-downs and key-ups that reach one window, and the menus that
-// open. A press is over, its character event handled too, once a key-up has arrived for every
-// key of the press.
-class DeliveredEvents : public wxEventFilter {
-public:
-    explicit DeliveredEvents(wxWindow* target) : target_(target) { wxEvtHandler::AddFilter(this); }
-    ~DeliveredEvents() override { wxEvtHandler::RemoveFilter(this); }
-
-    int FilterEvent(wxEvent& event) override {
-        const wxEventType type = event.GetEventType();
-        if (type == wxEVT_MENU_OPEN) ++menus_opened;
-        if (event.GetEventObject() == target_) {
-            if (type == wxEVT_KEY_DOWN) {
-                downs.push_back(static_cast<wxKeyEvent&>(event).GetKeyCode());
-            } else if (type == wxEVT_KEY_UP) {
-                ++ups;
-            }
-        }
-        return Event_Skip;
-    }
-
-    int DownsOf(int code) const {
-        int count = 0;
-        for (int down : downs) count += down == code ? 1 : 0;
-        return count;
-    }
-
-    std::vector<int> downs;
-    int ups = 0;
-    int menus_opened = 0;
-
-private:
-    wxWindow* target_;
-};
 
 void PutOnClipboard(const std::string& text) {
     ASSERT_TRUE(wxTheClipboard->Open());
@@ -91,9 +56,7 @@ protected:
     // One press of a key with its modifiers held, through the display; returns once the input
     // line has seen every key-up of it.
     bool Press(int key, int modifiers = wxMOD_NONE) {
-        int keys = 1;
-        for (int mod : {wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT}) keys += (modifiers & mod) ? 1 : 0;
-        const int until = delivered->ups + keys;
+        const int until = delivered->ups + DeliveredEvents::KeysInPress(modifiers);
         sim.Char(key, modifiers);
         return WaitFor("the press delivered to the input line",
                        [&] { return delivered->ups >= until; });

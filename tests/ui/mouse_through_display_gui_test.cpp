@@ -290,8 +290,11 @@ TEST_F(MouseThroughDisplayTest, ThumbDragTroughClickAndWheelScrollTheText) {
                 break;
         }
         EXPECT_TRUE(FrameOnScreenIs("ff0000")) << FrameCorner();
-        EXPECT_TRUE(
-            WaitFor("the thumb moved", [&] { return Bar().GetThumbPosition() < end_thumb; }));
+        // A drag ends at the top; a click in the trough or the wheel moves the thumb some way.
+        EXPECT_TRUE(WaitFor("the thumb moved", [&] {
+            return c.action == Case::kDragToTop ? Bar().GetThumbPosition() == 0
+                                                : Bar().GetThumbPosition() < end_thumb;
+        }));
         RunToolkitFor(50);
         if (c.action == Case::kDragToTop) {
             EXPECT_EQ(Bar().GetThumbPosition(), 0);

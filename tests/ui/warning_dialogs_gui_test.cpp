@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/connection.h"
+#include "tests/support/delivered_events.h"
 #include "tests/ui/desktop_fixture.h"
 #include "tests/ui/main_frame_fixture.h"
 #include "ui/disconnect_warning_dialog.h"
@@ -191,8 +192,9 @@ protected:
     // the keyboard; *shown is the warning that came up.
     void OpenFromTheFileMenu(int item_letter, wxDialog** shown) {
         ASSERT_TRUE(KeysInTheInputLine());
+        DeliveredEvents delivered(frame->input_line);
         sim.Char('f', wxMOD_ALT);
-        RunToolkitFor(100);
+        ASSERT_TRUE(WaitFor("the menu open", [&] { return delivered.menus_opened > 0; }));
         sim.Char(item_letter);
         wxDialog* dialog = nullptr;
         ASSERT_TRUE(WaitFor("a warning on screen", [&] {
