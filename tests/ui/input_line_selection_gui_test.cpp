@@ -131,7 +131,9 @@ TEST_P(InputLineSelectionTest, KeptLineOutlastsAnotherProgramsSelection) {
     })) << PrimarySelection();
     SelectElsewhere("south", false);
     Press('v', wxMOD_CONTROL);
-    EXPECT_EQ(Field(), "south east");
+    // A paste reaches the field once the clipboard has answered.
+    EXPECT_TRUE(WaitFor("the paste in the field", [&] { return Field() == "south east"; }))
+        << Field();
 }
 
 // While the server has echo off, typed text (a password) never leaves the field but as the line
