@@ -17,11 +17,12 @@ struct ThreadTimes {
 
 // Started on construction. Linux only: the figures come from /proc.
 //
-// Why the host: in a virtual machine the host can stop a processor for tens of milliseconds (100
-// ms at a time on a loaded test runner) while the thread on it stays "running", and the guest
-// counts that time as the thread's processor time and not as waiting. Only the processor's own
-// tick accounting in /proc/stat stops with it, so its shortfall against the wall clock shows
-// the time taken away.
+// Why the host: in a virtual machine the host can stop a processor (for 100 ms at a time on a
+// loaded test runner, or for part of every few milliseconds) while the thread on it stays
+// "running", and the guest counts that time as the thread's processor time and not as waiting.
+// Only the processor's own tick accounting in /proc/stat stops with it, so its shortfall against
+// the wall clock shows the time taken away. That accounting is coarse: a stop shorter than about
+// 20 ms goes unnoticed, and about that much of a longer one stays in the figures.
 class ThreadClock {
 public:
     ThreadClock();
