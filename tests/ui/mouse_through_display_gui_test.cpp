@@ -3,6 +3,7 @@
 // messages go through the X server, so the toolkit's own translation into events takes part, and
 // what is checked is the screen, the clipboard, or what the program queued for the server.
 #include <gtest/gtest.h>
+#include <wx/eventfilter.h>
 
 #include <algorithm>
 #include <string>
@@ -15,14 +16,37 @@
 #include "ui/logoff_warning_dialog.h"
 
 // Last: the X headers define macros (None, Bool, Status) that clash with names above.
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace {
 
 const char* const kSelectionColour = "404040";
+
+// Puts "sentinel" on the clipboard just before the output text handles a left-button release, so
+// that only the release and what comes after it can replace it.
+class SentinelBeforeRelease : public wxEventFilter {
+public:
+    explicit SentinelBeforeRelease(OutputText* text) : text_(text) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~SentinelBeforeRelease() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_LEFT_UP && event.GetEventObject() == text_) {
+            text_->CopyToClipboard("sentinel");
+            placed = true;
+        }
+        return Event_Skip;
+    }
+
+    bool placed = false;
+
+private:
+    OutputText* text_;
+};
 
 Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
@@ -119,7 +143,6 @@ protected:
         sim.MouseClick();
         RunToolkitFor(50);
     }
-
 };
 
 // Press, drag and release through the display select, copy with the server's line ends, and
@@ -167,8 +190,11 @@ TEST_F(MouseThroughDisplayTest, DragSelectsCopiesAndScrollsBeyondTheEdges) {
     ASSERT_TRUE(WaitFor("the selection copied", [] { return ReadClipboard() == "lpha"; }))
         << ReadClipboard();
     const int shown_bottom = Text().bottom_row;
-    Text().CopyToClipboard("sentinel");
+    // Coming back in, the pointer's entry and each of its motions copy the selection again, and
+    // some may still be on their way: the sentinel goes in just before the release is handled.
+    SentinelBeforeRelease sentinel(&Text());
     sim.MouseUp();
+    ASSERT_TRUE(WaitFor("the release handled", [&] { return sentinel.placed; }));
     RunToolkitFor(50);
     EXPECT_EQ(ReadClipboard(), "sentinel");
     EXPECT_EQ(Text().bottom_row, shown_bottom);
@@ -451,9 +477,8 @@ TEST_F(MouseThroughDisplayTest, ResizeFromOutsideRelaysOutAndRewraps) {
 
     const int narrower = 200;
     ResizeClientLikeAWindowManager(frame, client_before.x - narrower, client_before.y);
-    ASSERT_TRUE(WaitFor("the new size laid out", [&] {
-        return frame->last_client_width == client_before.x - narrower;
-    }));
+    ASSERT_TRUE(WaitFor("the new size laid out",
+                        [&] { return frame->last_client_width == client_before.x - narrower; }));
     RunToolkitFor(100);
 
     EXPECT_EQ(frame->last_client_height, client_before.y);
