@@ -104,6 +104,8 @@ wait_until() {
     local begin=${EPOCHREALTIME/./}
     until "$@"; do
         if [ -n "$client_pid" ] && ! running "$client_pid"; then
+            # The end may have come just after the last look: what it brought counts.
+            "$@" && return 0
             log "the client ended while waiting for: $what"
             return 1
         fi
@@ -145,7 +147,9 @@ type_line() {  # types a line into the client's window and presses Enter
 # NAME.err; sets client_pid.
 start_client() {
     mkdir -p "$1"
-    HOME="$1" GDK_BACKEND=x11 NO_AT_BRIDGE=1 "$client_bin" >"$work/$2.out" 2>"$work/$2.err" &
+    # The file chooser keeps its settings in memory: without a session bus it would only warn,
+    # once a line, that it cannot reach the desktop's settings store.
+    HOME="$1" GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory "$client_bin" >"$work/$2.out" 2>"$work/$2.err" &
     client_pid=$!
     log "client started (pid $client_pid)"
 }
