@@ -1,6 +1,7 @@
 #include "tests/support/keyboard_layout.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,13 +85,22 @@ KeyboardLayout::~KeyboardLayout() {
     }
 }
 
-void PressKeyCodes(std::initializer_list<int> keycodes) {
+void PressKeyCodes(const std::vector<int>& keycodes) {
     Display* display = XDisplay();
     for (int keycode : keycodes) XTestFakeKeyEvent(display, keycode, True, CurrentTime);
     for (auto it = std::rbegin(keycodes); it != std::rend(keycodes); ++it) {
         XTestFakeKeyEvent(display, *it, False, CurrentTime);
     }
     XFlush(display);
+}
+
+void HandlePressedKeys() {
+    // The server's answer comes after the events it made for the keys already pressed, so once
+    // it is in they all wait in the program's queue; the toolkit handles each in full (input
+    // method, key and character handlers) as it takes it from there.
+    XSync(XDisplay(), False);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    wxTheApp->ProcessPendingEvents();
 }
 
 int KeyCodeGiving(unsigned keysym) {

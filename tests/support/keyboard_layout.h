@@ -3,6 +3,7 @@
 // the modifier keys a player of that layout holds for a character (Shift, AltGr).
 #pragma once
 #include <string>
+#include <vector>
 
 class KeyboardLayout {
 public:
@@ -23,7 +24,11 @@ private:
 
 // Keys named by their key codes (X numbering): each is pressed in turn and they are released in
 // the reverse order, as a player holds modifiers and presses a key.
-void PressKeyCodes(std::initializer_list<int> keycodes);
+void PressKeyCodes(const std::vector<int>& keycodes);
+
+// Waits until the display server has delivered every key pressed so far and the toolkit has
+// handled each: what they type is in the field that had the keyboard, what they send is queued.
+void HandlePressedKeys();
 
 // The key code of the key that gives keysym (an X key symbol such as 'c' or 0xfe03 for AltGr) in
 // the active layout, or 0.

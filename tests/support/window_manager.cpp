@@ -21,8 +21,29 @@ namespace {
 
 Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
+::Window XWindowOf(GtkWidget* top) { return gdk_x11_window_get_xid(gtk_widget_get_window(top)); }
+
 ::Window XWindowOf(wxTopLevelWindow* top) {
-    return gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(top->GetHandle())));
+    return XWindowOf(static_cast<GtkWidget*>(top->GetHandle()));
+}
+
+void RequestActivation(::Window target) {
+    Display* display = XDisplay();
+    if (WindowManagerRunning()) {
+        // Source 2: a pager or task list, acting for the player; the window manager obeys it.
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = target;
+        message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = 2;
+        message.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    } else {
+        XSetInputFocus(display, target, RevertToParent, CurrentTime);
+    }
+    XFlush(display);
 }
 
 // The window a window manager names on the root window as its own while it runs (the EWMH
@@ -107,23 +128,11 @@ WindowManager::~WindowManager() {
 bool WindowManagerRunning() { return SupportingWindow() != 0; }
 
 void RequestActivationLikeThePlayer(wxTopLevelWindow* window) {
-    Display* display = XDisplay();
-    const ::Window target = XWindowOf(window);
-    if (WindowManagerRunning()) {
-        // Source 2: a pager or task list, acting for the player; the window manager obeys it.
-        XEvent message{};
-        message.xclient.type = ClientMessage;
-        message.xclient.window = target;
-        message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-        message.xclient.format = 32;
-        message.xclient.data.l[0] = 2;
-        message.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, DefaultRootWindow(display), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &message);
-    } else {
-        XSetInputFocus(display, target, RevertToParent, CurrentTime);
-    }
-    XFlush(display);
+    RequestActivation(XWindowOf(window));
+}
+
+void RequestActivationLikeThePlayer(GtkWindow* window) {
+    RequestActivation(XWindowOf(GTK_WIDGET(window)));
 }
 
 bool ActivateLikeThePlayer(wxTopLevelWindow* window) {

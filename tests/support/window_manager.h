@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 class wxTopLevelWindow;
+typedef struct _GtkWindow GtkWindow;
 
 class WindowManager {
 public:
@@ -36,6 +37,8 @@ bool ActivateLikeThePlayer(wxTopLevelWindow* window);
 // The same request without the wait, for a window whose activation wxWidgets does not track (the
 // GTK font dialog): the caller waits for what shows it.
 void RequestActivationLikeThePlayer(wxTopLevelWindow* window);
+// The same for a bare GTK window.
+void RequestActivationLikeThePlayer(GtkWindow* window);
 
 // True when the display's keyboard focus is in this top-level window (on it or one of its X
 // windows): where the display server sends the keys typed now.
