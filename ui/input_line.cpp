@@ -102,6 +102,14 @@ void MarkSet(GtkTextBuffer* buffer, GtkTextIter*, GtkTextMark*, gpointer line) {
     TextOrSelectionMoved(buffer, line);
 }
 
+// The input method shows a dead key or a compose sequence waiting for its next key as preedit
+// text; an empty text when none waits.
+void PreeditChanged(GtkTextView*, gchar* preedit, gpointer line) {
+    static_cast<InputLine*>(line)->composing = preedit != nullptr && preedit[0] != '\0';
+}
+
+bool IsAsciiLetter(unsigned c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 }  // namespace
 
 // clang-format off
@@ -132,11 +140,13 @@ InputLine::InputLine(wxWindow* parent, wxWindowID id, const wxString& initial_te
     // Ahead of the buffer's own handlers, which offer a new selection to other programs.
     g_signal_connect(BufferOf(this), "mark-set", G_CALLBACK(MarkSet), this);
     g_signal_connect(BufferOf(this), "changed", G_CALLBACK(TextOrSelectionMoved), this);
+    g_signal_connect(TextViewOf(this), "preedit-changed", G_CALLBACK(PreeditChanged), this);
 }
 
 // The banks are unique_ptrs: both release their strings before the control goes.
 InputLine::~InputLine() {
     g_signal_handlers_disconnect_by_data(BufferOf(this), this);
+    g_signal_handlers_disconnect_by_data(TextViewOf(this), this);
     selection_offer.reset();
 }
 
@@ -383,16 +393,16 @@ void InputLine::OnKeyDown(wxKeyEvent& event) {
     last_key_code = code;
 
     switch (code) {
-        case WXK_BACK:
-            if (GetInsertionPoint() == 0 && !HasSelection()) return;
-            break;
         // With a selection the keys reach the field, which collapses the selection to its
-        // start or end; only a bare caret at the edge has nowhere to go.
+        // start or end; only a bare caret at the edge has nowhere to go. A dead key or compose
+        // sequence waiting for its next key belongs to the input method, which these keys
+        // cancel or complete as in any field.
+        case WXK_BACK:
         case WXK_LEFT:
-            if (GetInsertionPoint() == 0 && !HasSelection()) return;
+            if (GetInsertionPoint() == 0 && !HasSelection() && !composing) return;
             break;
         case WXK_RIGHT:
-            if (GetInsertionPoint() == GetLastPosition() && !HasSelection()) return;
+            if (GetInsertionPoint() == GetLastPosition() && !HasSelection() && !composing) return;
             break;
         case kKeyC:
             if (!ctrl) break;
@@ -458,7 +468,13 @@ bool InputLine::TypeCtrlCharacter(const wxKeyEvent& key_down, int latin_code) {
 void InputLine::OnChar(wxKeyEvent& event) {
     int code = event.GetKeyCode();
     if (CameFromKeypad(code, last_key_code)) code = last_key_code;
-    const bool ctrl = ShortcutKey(event).ctrl;
+    const ShortcutKey key(event);
+    const bool ctrl = key.ctrl;
+    // The toolkit takes AltGr for Ctrl and so turns a letter typed with AltGr into a Ctrl-letter
+    // code: without the Ctrl key itself it is the letter, typed as any field types it.
+    if (code >= kCtrlA && code <= kCtrlZ && !ctrl && IsAsciiLetter(key.character)) {
+        code = static_cast<int>(key.character);
+    }
 
     switch (code) {
         case kCtrlA:

@@ -59,6 +59,8 @@ public:
     // 1 while the sent line stays in the field selected, until the player changes the text or
     // the selection.
     int line_kept = 0;
+    // True while the input method holds a dead key or compose sequence waiting for its next key.
+    bool composing = false;
     // Whether the field's selection reaches other programs: not while typing is hidden, nor
     // while the kept line waits to be replaced or sent again.
     std::unique_ptr<SelectionOffer> selection_offer;

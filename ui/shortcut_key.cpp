@@ -49,19 +49,48 @@ bool IsOfAnotherScript(gunichar character) {
 bool IsCtrlKey(guint keyval) { return keyval == GDK_KEY_Control_L || keyval == GDK_KEY_Control_R; }
 bool IsAltKey(guint keyval) { return keyval == GDK_KEY_Alt_L || keyval == GDK_KEY_Alt_R; }
 
+GdkKeymap* KeymapOf(const GdkEventKey& key) {
+    GdkDisplay* display =
+        key.window != nullptr ? gdk_window_get_display(key.window) : gdk_display_get_default();
+    return display != nullptr ? gdk_keymap_get_for_display(display) : nullptr;
+}
+
+// The key symbol the key gives with AltGr alone in the event's group: what it types with AltGr,
+// Shift and Ctrl aside. The event's own when the keymap does not say.
+guint AltGrKeyvalOf(const GdkEventKey& key) {
+    GdkKeymap* keymap = KeymapOf(key);
+    guint keyval = 0;
+    if (keymap == nullptr ||
+        !gdk_keymap_translate_keyboard_state(keymap, key.hardware_keycode, GDK_MOD5_MASK, key.group,
+                                             &keyval, nullptr, nullptr, nullptr)) {
+        return key.keyval;
+    }
+    return keyval;
+}
+
+// The code the tables know a key by when it gives this key symbol: letters upper case, as the
+// toolkit reports them, and Latin-1 as it stands; beyond Latin-1 no code (the toolkit's codes
+// from 300 up name keys, not characters). -1 for a key symbol that is no character (a keypad,
+// function, editing or dead key), which keeps the toolkit's code.
+int CodeOfCharacterKey(guint keyval) {
+    if (keyval >= GDK_KEY_KP_Space && keyval <= GDK_KEY_KP_Equal) return -1;
+    const gunichar character = gdk_keyval_to_unicode(keyval);
+    if (character < 0x20 || character == 0x7f) return -1;
+    if (character >= 'a' && character <= 'z') return static_cast<int>(character - 'a' + 'A');
+    return character <= 0xff ? static_cast<int>(character) : WXK_NONE;
+}
+
 // The unshifted character of the key in the keyboard's first group that gives it an ASCII one,
 // else in the US layout; 0 when neither does.
 int LatinCharacterOf(const GdkEventKey& key) {
-    GdkDisplay* display =
-        key.window != nullptr ? gdk_window_get_display(key.window) : gdk_display_get_default();
+    GdkKeymap* keymap = KeymapOf(key);
     GdkKeymapKey* entries = nullptr;
     guint* keyvals = nullptr;
     gint count = 0;
     int character = 0;
     int group = INT_MAX;
-    if (display != nullptr &&
-        gdk_keymap_get_entries_for_keycode(gdk_keymap_get_for_display(display),
-                                           key.hardware_keycode, &entries, &keyvals, &count)) {
+    if (keymap != nullptr && gdk_keymap_get_entries_for_keycode(keymap, key.hardware_keycode,
+                                                                &entries, &keyvals, &count)) {
         for (gint i = 0; i < count; ++i) {
             const int ascii = AsciiOf(keyvals[i]);
             if (ascii != 0 && entries[i].level == 0 && entries[i].group < group) {
@@ -93,11 +122,19 @@ ShortcutKey::ShortcutKey(const wxKeyEvent& event)
     const OwnedGdkEvent source = SourceOf(event);
     if (!source) return;
     const GdkEventKey& key = source->key;
+    character = gdk_keyval_to_unicode(key.keyval);
     // The toolkit adds Ctrl and Alt whenever AltGr (GTK's Mod5) is held; only the keys
     // themselves count here. The press of Ctrl or Alt itself does not carry its own flag yet.
     if ((key.state & GDK_MOD5_MASK) != 0) {
         ctrl = ctrl && ((key.state & GDK_CONTROL_MASK) != 0 || IsCtrlKey(key.keyval));
         alt = alt && ((key.state & GDK_MOD1_MASK) != 0 || IsAltKey(key.keyval));
+        // The toolkit names the key by its plain character (the + key for the backslash a
+        // Swedish keyboard gives it with AltGr); Ctrl with AltGr means Ctrl with AltGr's
+        // character.
+        if (ctrl) {
+            const int altgr_code = CodeOfCharacterKey(AltGrKeyvalOf(key));
+            if (altgr_code >= 0) code = altgr_code;
+        }
     }
     if (IsOfAnotherScript(gdk_keyval_to_unicode(key.keyval))) {
         const int latin = LatinCharacterOf(key);

@@ -1,16 +1,22 @@
 // Keyboards beyond US English, with the layout switched on the test's display and the keys
 // pressed through the display server as a player of that layout presses them: what AltGr types
-// is text and never a shortcut, and the Ctrl shortcuts stay on their keys under a layout of
-// another script, as the toolkit's own shortcuts do. What is checked is what the server would
-// receive, the field, and the settings the shortcuts change.
+// is text and never a shortcut, Ctrl with AltGr is Ctrl with AltGr's character, dead keys behave
+// as in any field, and the Ctrl shortcuts stay on their keys under a layout of another script,
+// as the toolkit's own shortcuts do. What is checked is what the server would receive, the
+// field, and the settings the shortcuts change; where the client binds nothing to the keys, it
+// must type what a bare GTK text view on the same display and layout types.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/profile.h"
+#include "tests/support/bare_text_view.h"
 #include "tests/support/keyboard_layout.h"
+#include "tests/support/toolkit_messages.h"
+#include "tests/support/window_manager.h"
 #include "tests/ui/on_screen_frame_fixture.h"
 #include "ui/input_line.h"
 
@@ -235,6 +241,182 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ShortcutKeysTest, testing::Values("us", "ru", 
                              std::string name = info.param;
                              for (char& c : name) c = c == ',' ? '_' : c;
                              return name;
+                         });
+
+// The bytes the client makes of a text: each character its Latin-1 byte, '?' beyond Latin-1.
+std::string AsSent(const std::string& utf8) {
+    std::string bytes;
+    const wxString text = wxString::FromUTF8(utf8);
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const wxUniChar c = *it;
+        bytes.push_back(c.GetValue() <= 0xff ? static_cast<char>(c.GetValue()) : '?');
+    }
+    return bytes;
+}
+
+constexpr unsigned kCtrl = GDK_KEY_Control_L;
+constexpr unsigned kShift = GDK_KEY_Shift_L;
+constexpr unsigned kAltGr = GDK_KEY_ISO_Level3_Shift;
+
+// A step of a player's typing: a text typed as the layout types it, or keys held together and
+// released in reverse, each named by the key symbol its key gives alone in the active layout.
+struct Step {
+    std::string text;
+    std::vector<unsigned> keys;
+};
+
+Step Typed(const std::string& text) { return Step{text, {}}; }
+Step Keys(std::vector<unsigned> keys) { return Step{"", std::move(keys)}; }
+
+struct TypingCase {
+    std::string name;
+    std::string layout;  // setxkbmap's, with a variant in brackets
+    std::vector<Step> steps;
+    // What a shortcut of the client does with the keys. Without one the client types what the
+    // bare view types, and nothing else changes.
+    std::function<void(State*)> bound = nullptr;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.name; }
+
+void Suspends(State* s) { s->field.clear(), s->queued = "\x1a\n"; }
+void Breaks(State* s) { s->field.clear(), s->queued = kBreak; }
+
+// AltGr with each letter of the layout, alone and with Shift, then Enter: where AltGr gives a
+// letter no character of its own, GTK types the plain letter.
+TypingCase AltGrWithEachLetter(const std::string& name, const std::string& layout) {
+    TypingCase sweep{name + "_AltGrWithEachLetterIsTyped", layout, {}, nullptr};
+    for (unsigned letter = 'a'; letter <= 'z'; ++letter) {
+        sweep.steps.push_back(Keys({kAltGr, letter}));
+        sweep.steps.push_back(Keys({kAltGr, kShift, letter}));
+    }
+    sweep.steps.push_back(Keys({GDK_KEY_Return}));
+    return sweep;
+}
+
+std::vector<TypingCase> TypingCases() {
+    std::vector<TypingCase> cases = {
+        // A Romanian typist rolls from AltGr with a letter into the next letter.
+        {"Romanian_AltGrWithMIsTypedNotEnter",
+         "ro",
+         {Typed("1"), Keys({kAltGr, 'm'}), Typed("2"), Keys({GDK_KEY_Return})}},
+        {"Latvian_AltGrWithDIsTypedNotABreak",
+         "lv",
+         {Typed("abc"), Keys({kAltGr, 'd'}), Typed("x"), Keys({GDK_KEY_Return})}},
+        // Ctrl with AltGr is Ctrl with the character AltGr gives the key.
+        {"Swedish_CtrlAltGrWithPlusIsCtrlBackslash",
+         "se",
+         {Typed("look"), Keys({kCtrl, kAltGr, GDK_KEY_plus})},
+         Suspends},
+        {"Finnish_CtrlAltGrWithPlusIsCtrlBackslash",
+         "fi",
+         {Typed("look"), Keys({kCtrl, kAltGr, GDK_KEY_plus})},
+         Suspends},
+        {"Latvian_CtrlAltGrWithMinusIsCtrlBackslash",
+         "lv",
+         {Typed("look"), Keys({kCtrl, kAltGr, GDK_KEY_minus})},
+         Suspends},
+        {"Latvian_CtrlAltGrWithDIsCtrlD",
+         "lv",
+         {Typed("look"), Keys({kCtrl, kAltGr, 'd'})},
+         Breaks},
+        {"Swedish_CtrlAltGrWith8IsCtrlBracketOnce",
+         "se",
+         {Keys({kCtrl, kAltGr, '8'})},
+         [](State* s) { s->automap_size -= 2; }},
+        // Shift aside, as Ctrl with Shift takes a key's unshifted character: one step of the
+        // input height (12 pixels).
+        {"Swedish_CtrlShiftAltGrWith9IsCtrlShiftBracket",
+         "se",
+         {Keys({kCtrl, kShift, kAltGr, '9'})},
+         [](State* s) { s->input_height += 12; }},
+        // AltGr's characters that no shortcut names: nothing happens, as in the bare view.
+        {"German_CtrlAltGrWithPlusIsCtrlTildeUnbound",
+         "de",
+         {Typed("look"), Keys({kCtrl, kAltGr, GDK_KEY_plus})}},
+        {"UsInternational_CtrlAltGrWithMinusIsCtrlYenUnbound",
+         "us(intl)",
+         {Typed("look"), Keys({kCtrl, kAltGr, GDK_KEY_minus})}},
+        // A dead key waits for its letter; the keys the field keeps from itself at its ends
+        // cancel or complete it as in any field.
+        {"UsInternational_BackspaceCancelsADeadKey",
+         "us(intl)",
+         {Keys({GDK_KEY_dead_acute}), Keys({GDK_KEY_BackSpace}), Typed("e"),
+          Keys({GDK_KEY_Return})}},
+        {"UsInternational_LeftAtTheStartEndsADeadKey",
+         "us(intl)",
+         {Keys({GDK_KEY_dead_acute}), Keys({GDK_KEY_Left}), Typed("e"), Keys({GDK_KEY_Return})}},
+        {"UsInternational_RightAtTheEndEndsADeadKey",
+         "us(intl)",
+         {Typed("x"), Keys({GDK_KEY_dead_acute}), Keys({GDK_KEY_Right}), Typed("e"),
+          Keys({GDK_KEY_Return})}},
+        {"UsInternational_DeadKeyComposes",
+         "us(intl)",
+         {Typed("caf"), Keys({GDK_KEY_dead_acute}), Typed("e"), Keys({GDK_KEY_Return})}},
+    };
+    const struct {
+        const char* name;
+        const char* layout;
+    } sweeps[] = {
+        {"Romanian", "ro"}, {"Latvian", "lv"}, {"Swedish", "se"}, {"Finnish", "fi"},
+        {"Canadian", "ca"}, {"German", "de"},  {"French", "fr"},  {"UsInternational", "us(intl)"}};
+    for (const auto& sweep : sweeps) cases.push_back(AltGrWithEachLetter(sweep.name, sweep.layout));
+    return cases;
+}
+
+class TypingTest : public KeyboardLayoutTest, public testing::WithParamInterface<TypingCase> {
+protected:
+    // Plays the steps into whatever has the keyboard and waits until they are handled.
+    void Play(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            if (!step.text.empty()) Type(step.text);
+            if (step.keys.empty()) continue;
+            std::vector<int> keycodes;
+            for (unsigned keysym : step.keys) {
+                keycodes.push_back(KeyCodeGiving(keysym));
+                EXPECT_NE(keycodes.back(), 0) << "no key gives key symbol " << std::hex << keysym;
+            }
+            PressKeyCodes(keycodes);
+        }
+        HandlePressedKeys();
+    }
+};
+
+// The same keys into a bare GTK text view and into the input line: what the view types, the
+// client types and sends, unless it binds the keys; nothing else changes and GTK warns of
+// nothing.
+TEST_P(TypingTest, TypesWhatABareTextViewTypesUnlessBound) {
+    const TypingCase& c = GetParam();
+    KeyboardLayout layout(c.layout);
+    ASSERT_TRUE(layout.switched());
+    const size_t messages = ToolkitMessageCount();
+
+    BareTextView view;
+    ASSERT_TRUE(view.TakeKeys());
+    Play(c.steps);
+    const std::string typed_by_gtk = view.Text();
+
+    ASSERT_TRUE(ActivateLikeThePlayer(frame));
+    ASSERT_TRUE(WaitFor("the keyboard in the input line",
+                        [this] { return wxWindow::FindFocus() == frame->input_line; }));
+    State expected = Now();
+    Play(c.steps);
+    if (c.bound) {
+        c.bound(&expected);
+    } else {
+        EXPECT_EQ(Queued() + AsSent(Field()), AsSent(typed_by_gtk))
+            << "sent \"" << Queued() << "\", field \"" << Field() << "\", bare view \""
+            << typed_by_gtk << "\"";
+        expected.field = Field();
+        expected.queued = Queued();
+    }
+    EXPECT_EQ(Now(), expected);
+    EXPECT_EQ(ToolkitMessagesSince(messages), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TypingTest, testing::ValuesIn(TypingCases()),
+                         [](const testing::TestParamInfo<TypingCase>& info) {
+                             return info.param.name;
                          });
 
 }  // namespace
